@@ -1,0 +1,60 @@
+#include "engine/engine.h"
+
+#include "engine/content_error.h"
+#include "engine/headless_app.h"
+#include "engine/scene_parser.h"
+#include "engine/sqlite_settings.h"
+#include "engine/world_impl.h"
+
+namespace engine {
+
+Engine::Engine(const EngineOptions& options) {
+    // Content first: a start that fails on content writes no settings.
+    if (options.content) content_ = Content::open(*options.content);
+    settings_ = SqliteSettings::open(options.settings);
+
+    auto impl = std::make_unique<host::World::Impl>();
+    impl->random.reseed(options.seed);
+    impl->runnerFrameRate = options.frameRate > 0 ? options.frameRate : 60;
+    impl->settings = settings_.get();
+    auto app = std::make_unique<HeadlessApplication>();
+    if (content_) {
+        impl->assets = content_->assets();
+        impl->input.configure(content_->input());
+        app->identifier = content_->application().identifier;
+        app->storeLinkPrefix = content_->application().storeLinkPrefix;
+        app->rateUsIdentifier = content_->application().rateUsIdentifier;
+    }
+    impl->app = std::move(app);
+    auto switcher = std::make_unique<SceneSwitcher>(content_.get());
+    switcher_ = switcher.get();
+    impl->scenes = std::move(switcher);
+    world_ = std::make_unique<host::World>(std::move(impl));
+    log_ = std::make_unique<LogRecorder>(world_->time(), options.logEcho);
+    host::installSettings(settings_.get());
+}
+
+Engine::~Engine() {
+    world_.reset();
+    host::installSettings(nullptr);
+}
+
+void Engine::loadNow(std::string_view scene) {
+    const SceneEntry* entry = content_ ? content_->findScene(scene) : nullptr;
+    if (!entry) throw ContentError(content_ ? content_->root().string() : "<no content>", 0, 0,
+                                   "scene \"" + std::string(scene) + "\" does not exist");
+    switcher_->switchNow(*world_, *content_->parse(*entry));
+}
+
+void Engine::loadJson(std::string_view text, const std::string& file) {
+    SceneContext context;
+    if (content_) context = content_->sceneContext();
+    else context.assets = &world_->assets();
+    switcher_->switchNow(*world_, *parseScene(text, file, context));
+}
+
+void Engine::step(int frames) {
+    for (int i = 0; i < frames; ++i) world_->step();
+}
+
+} // namespace engine

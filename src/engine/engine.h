@@ -1,0 +1,54 @@
+#pragma once
+// A running host: world, content, settings and log, wired together. The
+// runner, the demo and every test build one of these.
+#include "engine/content.h"
+#include "engine/log_recorder.h"
+#include "engine/scene_switcher.h"
+#include "host/world.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace engine {
+
+struct EngineOptions {
+    // Content folder; none gives an empty world (tests build their own).
+    std::optional<std::filesystem::path> content;
+    // Settings database path, or ":memory:".
+    std::string settings = ":memory:";
+    std::uint64_t seed = 1;
+    float frameRate = 60;
+    std::ostream* logEcho = nullptr;
+};
+
+class Engine {
+public:
+    // Throws ContentError or SettingsError with one clear message.
+    explicit Engine(const EngineOptions& options);
+    ~Engine();
+
+    host::World& world() { return *world_; }
+    LogRecorder& log() { return *log_; }
+    const Content* content() const { return content_.get(); }
+    SceneSwitcher& scenes() { return *switcher_; }
+    host::Settings& settings() { return *settings_; }
+
+    // Loads a scene of the content at once (start-up).
+    void loadNow(std::string_view scene);
+    // Parses scene JSON and loads it at once (tests).
+    void loadJson(std::string_view text, const std::string& file = "<scene>");
+    void step(int frames = 1);
+
+private:
+    std::unique_ptr<Content> content_;
+    std::unique_ptr<host::Settings> settings_;
+    std::unique_ptr<host::World> world_;
+    std::unique_ptr<LogRecorder> log_;
+    SceneSwitcher* switcher_ = nullptr;
+};
+
+} // namespace engine

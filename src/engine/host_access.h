@@ -1,0 +1,25 @@
+#pragma once
+// The engine's view of host object internals that the game must not touch.
+#include "host/component.h"
+#include "host/game_object.h"
+#include "host/transform.h"
+
+namespace engine {
+
+struct HostAccess {
+    static bool& live(host::GameObject& o) { return o.live_; }
+    static bool& activeSelf(host::GameObject& o) { return o.activeSelf_; }
+    static bool& activeInHierarchy(host::GameObject& o) { return o.activeInHierarchy_; }
+    static bool persistent(const host::GameObject& o) { return o.persistent_; }
+    static auto& components(host::GameObject& o) { return o.components_; }
+    static host::Transform*& parent(host::Transform& t) { return t.parent_; }
+    static std::vector<host::Transform*>& children(host::Transform& t) { return t.children_; }
+    static void detach(host::Transform& t) { t.detach(); }
+    static host::GameObject*& owner(host::Component& c) { return c.owner_; }
+    static const host::TypeInfo*& type(host::Component& c) { return c.type_; }
+    static bool& awoken(host::Component& c) { return c.awoken_; }
+    static bool& started(host::Component& c) { return c.started_; }
+    static bool& enabledHookActive(host::Component& c) { return c.enabledHookActive_; }
+};
+
+} // namespace engine

@@ -1,0 +1,124 @@
+#include "engine/routine_scheduler.h"
+
+#include "host/component.h"
+#include "host/game_object.h"
+#include "host/log.h"
+
+#include <algorithm>
+
+namespace engine {
+
+using host::RoutineState;
+using host::WaitKind;
+
+namespace {
+
+void destroyFrame(RoutineState& s) {
+    if (s.coroutine) s.coroutine.destroy();
+    s.coroutine = {};
+    s.finished = true;
+}
+
+std::string describe(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
+} // namespace
+
+RoutineScheduler::~RoutineScheduler() {
+    for (Entry& e : entries_) destroyFrame(*e.state);
+}
+
+host::RoutineRef RoutineScheduler::start(host::Component& owner, host::Routine routine, std::string name,
+                                         int frame) {
+    auto state = std::make_shared<RoutineState>();
+    static std::uint64_t nextId = 1;
+    state->id = nextId++;
+    state->coroutine = routine.release();
+    if (!state->coroutine) {
+        state->finished = true;
+        return host::RoutineRef(state);
+    }
+    entries_.push_back({state, owner.handle(), &owner.gameObject(), std::move(name), frame});
+    resume(entries_.back(), frame);
+    return host::RoutineRef(state);
+}
+
+void RoutineScheduler::resume(Entry& e, int frame) {
+    // `e` may move if the routine starts others; keep the state alive locally.
+    std::shared_ptr<RoutineState> state = e.state;
+    state->running = true;
+    state->coroutine.resume();
+    state->running = false;
+    auto& promise = state->coroutine.promise();
+    if (promise.error) {
+        host::logError("routine failed: " + describe(promise.error));
+        promise.error = nullptr;
+        destroyFrame(*state);
+        return;
+    }
+    if (state->coroutine.done() || state->stopRequested) {
+        destroyFrame(*state);
+        return;
+    }
+    // Find the entry again: the vector may have grown during the resume.
+    for (Entry& x : entries_)
+        if (x.state == state) x.waitFrame = frame;
+}
+
+void RoutineScheduler::requestStop(Entry& e) {
+    e.state->stopRequested = true;
+    // A running routine is destroyed when it next suspends.
+    if (!e.state->running) destroyFrame(*e.state);
+}
+
+void RoutineScheduler::stop(const host::Component& owner, std::string_view name) {
+    for (Entry& e : entries_)
+        if (e.owner == owner.handle() && e.name == name && !e.state->finished) requestStop(e);
+}
+
+void RoutineScheduler::stop(const host::RoutineRef& routine) {
+    for (Entry& e : entries_)
+        if (e.state == routine.state() && !e.state->finished) requestStop(e);
+}
+
+void RoutineScheduler::stopAll(const host::Component& owner) {
+    for (Entry& e : entries_)
+        if (e.owner == owner.handle() && !e.state->finished) requestStop(e);
+}
+
+void RoutineScheduler::stopAllOf(const host::GameObject& object) {
+    for (Entry& e : entries_)
+        if (e.object == &object && !e.state->finished) requestStop(e);
+}
+
+void RoutineScheduler::resumeDue(int frame, double gameTime, double realTime) {
+    const size_t count = entries_.size();
+    for (size_t i = 0; i < count; ++i) {
+        RoutineState& s = *entries_[i].state;
+        if (s.finished || s.running) continue;
+        if (!host::Slots::resolve(entries_[i].owner)) {
+            destroyFrame(s);
+            continue;
+        }
+        const host::Wait& w = s.coroutine.promise().wait;
+        bool due = false;
+        switch (w.kind) {
+        case WaitKind::None:
+        case WaitKind::Frame: due = frame > entries_[i].waitFrame; break;
+        case WaitKind::GameTime: due = frame > entries_[i].waitFrame && gameTime >= w.until; break;
+        case WaitKind::RealTime: due = frame > entries_[i].waitFrame && realTime >= w.until; break;
+        case WaitKind::Routine: due = !w.other || w.other->finished; break;
+        }
+        if (due) resume(entries_[i], frame);
+    }
+    std::erase_if(entries_, [](const Entry& e) { return e.state->finished; });
+}
+
+} // namespace engine

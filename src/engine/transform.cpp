@@ -1,0 +1,136 @@
+#include "host/game_object.h"
+#include "host/transform.h"
+#include "host/world.h"
+
+#include <algorithm>
+
+namespace host {
+
+Vec3 Transform::position() const {
+    if (!parent_) return localPosition_;
+    return parent_->transformPoint(localPosition_);
+}
+
+Quat Transform::rotation() const {
+    if (!parent_) return localRotation_;
+    return parent_->rotation() * localRotation_;
+}
+
+Vec3 Transform::lossyScale() const {
+    if (!parent_) return localScale_;
+    return scale(parent_->lossyScale(), localScale_);
+}
+
+namespace {
+Vec3 divide(Vec3 v, Vec3 s) {
+    auto d = [](float a, float b) { return std::abs(b) < kEpsilon ? 0.0f : a / b; };
+    return {d(v.x, s.x), d(v.y, s.y), d(v.z, s.z)};
+}
+} // namespace
+
+void Transform::setPosition(Vec3 p) { localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p; }
+
+void Transform::setRotation(Quat q) {
+    localRotation_ = (parent_ ? parent_->rotation().inverse() * q : q).normalized();
+}
+
+void Transform::setPositionAndRotation(Vec3 p, Quat q) {
+    setPosition(p);
+    setRotation(q);
+}
+
+Vec3 Transform::transformPoint(Vec3 p) const { return position() + rotation() * scale(lossyScale(), p); }
+
+Vec3 Transform::inverseTransformPoint(Vec3 p) const {
+    return divide(rotation().inverse() * (p - position()), lossyScale());
+}
+
+Vec3 Transform::transformVector(Vec3 v) const { return rotation() * scale(lossyScale(), v); }
+
+Vec3 Transform::inverseTransformVector(Vec3 v) const { return divide(rotation().inverse() * v, lossyScale()); }
+
+void Transform::translate(Vec3 delta, Space space) {
+    setPosition(position() + (space == Space::Self ? transformDirection(delta) : delta));
+}
+
+void Transform::rotate(Vec3 eulerDegrees, Space space) {
+    const Quat q = Quat::euler(eulerDegrees);
+    if (space == Space::Self)
+        setLocalRotation(localRotation_ * q);
+    else
+        setRotation(q * rotation());
+}
+
+void Transform::rotate(Vec3 axis, float degrees, Space space) {
+    const Quat q = Quat::angleAxis(degrees, axis);
+    if (space == Space::Self)
+        setLocalRotation(localRotation_ * q);
+    else
+        setRotation(q * rotation());
+}
+
+void Transform::rotateAround(Vec3 point, Vec3 axis, float degrees) {
+    const Quat q = Quat::angleAxis(degrees, axis);
+    setPosition(point + q * (position() - point));
+    setRotation(q * rotation());
+}
+
+void Transform::lookAt(Vec3 worldPoint, Vec3 worldUp) {
+    const Vec3 dir = worldPoint - position();
+    if (dir.sqrMagnitude() < kEpsilon * kEpsilon) return;
+    setRotation(Quat::lookRotation(dir, worldUp));
+}
+
+Transform& Transform::root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return *t;
+}
+
+Transform* Transform::child(int index) const {
+    return index >= 0 && index < childCount() ? children_[static_cast<size_t>(index)] : nullptr;
+}
+
+Transform* Transform::find(std::string_view path) const {
+    const Transform* at = this;
+    while (!path.empty() && at) {
+        const size_t slash = path.find('/');
+        const std::string_view name = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (Transform* c : at->children_)
+            if (c->gameObject().name() == name) {
+                next = c;
+                break;
+            }
+        at = next;
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    return const_cast<Transform*>(at == this ? nullptr : at);
+}
+
+bool Transform::isChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == &ancestor) return true;
+    return false;
+}
+
+void Transform::detach() {
+    if (parent_) {
+        auto& siblings = parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        parent_ = nullptr;
+    }
+}
+
+int Transform::siblingIndex() const {
+    const auto& siblings = parent_ ? parent_->children_ : std::vector<Transform*>();
+    if (!parent_) {
+        const auto& roots = owner_->world().roots();
+        auto it = std::find(roots.begin(), roots.end(), owner_);
+        return it == roots.end() ? 0 : static_cast<int>(it - roots.begin());
+    }
+    auto it = std::find(siblings.begin(), siblings.end(), this);
+    return static_cast<int>(it - siblings.begin());
+}
+
+} // namespace host

@@ -1,0 +1,20 @@
+#include "host/animation.h"
+#include "host/log.h"
+#include "host/ui.h"
+
+namespace host {
+
+void Button::click() {
+    if (!interactable || !isActiveAndEnabled()) return;
+    for (const Binding& b : onClick)
+        if (!b.invoke()) logError("button " + gameObject().name() + ": cannot call " + b.component + "." + b.operation);
+}
+
+} // namespace host
+
+TRIFORM_COMPONENT_NAMED(host::Canvas, Canvas)
+TRIFORM_COMPONENT_NAMED(host::Text, Text)
+TRIFORM_COMPONENT_NAMED(host::Image, Image)
+TRIFORM_COMPONENT_NAMED(host::InputField, InputField)
+TRIFORM_COMPONENT_NAMED(host::Button, Button)
+TRIFORM_COMPONENT_NAMED(host::Animator, Animator)

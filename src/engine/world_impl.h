@@ -1,0 +1,51 @@
+#pragma once
+// The engine's side of host::World: object storage, the frame loop's
+// bookkeeping and the services.
+#include "engine/delayed_calls.h"
+#include "engine/routine_scheduler.h"
+#include "host/assets.h"
+#include "host/world.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace engine {
+class SceneSwitcher;
+class Subsystem;
+} // namespace engine
+
+namespace host {
+
+struct World::Impl {
+    std::vector<std::unique_ptr<GameObject>> objects;
+    std::vector<GameObject*> roots;
+    std::vector<Component*> components; // creation order; null once destroyed
+    std::vector<GameObject*> pendingDestroy;
+    std::vector<Component*> pendingComponentDestroy;
+    struct TimedDestroy {
+        Ref<GameObject> object;
+        double at;
+    };
+    std::vector<TimedDestroy> timedDestroys;
+
+    Time time;
+    Random random;
+    Input input;
+    std::unique_ptr<Audio> audio = std::make_unique<Audio>();
+    std::unique_ptr<Application> app;
+    Settings* settings = nullptr;
+    std::shared_ptr<Assets> assets = std::make_shared<Assets>();
+    std::unique_ptr<engine::SceneSwitcher> scenes;
+    std::vector<engine::Subsystem*> subsystems;
+
+    engine::RoutineScheduler routines;
+    engine::DelayedCalls delayedCalls;
+
+    // Headless frame rate, used when no target frame rate is set.
+    float runnerFrameRate = 60;
+    // Seconds a frame lasts in real time; a real window measures it instead.
+    std::function<float()> realFrameTime;
+};
+
+} // namespace host

@@ -1,0 +1,190 @@
+#include "engine/world_ops.h"
+
+#include "engine/host_access.h"
+#include "engine/subsystem.h"
+#include "engine/world_impl.h"
+#include "host/reflect.h"
+
+#include <algorithm>
+
+namespace engine {
+
+using host::Component;
+using host::GameObject;
+using host::Hook;
+
+namespace {
+
+void deliverEnable(Component& c) {
+    if (!c.enabled() || HostAccess::enabledHookActive(c)) return;
+    HostAccess::enabledHookActive(c) = true;
+    if (c.type().hooks & host::HookOnEnable) c.onEnable();
+}
+
+void deliverDisable(Component& c) {
+    if (!HostAccess::enabledHookActive(c)) return;
+    HostAccess::enabledHookActive(c) = false;
+    if (c.type().hooks & host::HookOnDisable) c.onDisable();
+}
+
+void wake(Component& c) {
+    if (!HostAccess::awoken(c)) {
+        HostAccess::awoken(c) = true;
+        if (c.type().hooks & host::HookAwake) c.awake();
+    }
+    // The awake hook may have disabled it or deactivated its object.
+    if (c.gameObject().activeInHierarchy()) deliverEnable(c);
+}
+
+void setLive(GameObject& o) {
+    HostAccess::live(o) = true;
+    for (host::Transform* child : o.transform().children()) setLive(child->gameObject());
+}
+
+} // namespace
+
+GameObject& newObject(host::World& world, std::string name, host::Transform* parent, bool live) {
+    auto& impl = world.impl();
+    impl.objects.push_back(std::make_unique<GameObject>(world, std::move(name)));
+    GameObject& o = *impl.objects.back();
+    host::Slots::adopt(o);
+    host::Slots::adopt(o.transform());
+    if (parent) {
+        HostAccess::parent(o.transform()) = parent;
+        HostAccess::children(*parent).push_back(&o.transform());
+    } else if (live) {
+        impl.roots.push_back(&o);
+    }
+    if (live) {
+        HostAccess::live(o) = parent ? HostAccess::live(parent->gameObject()) : true;
+        refreshActivation(o);
+    }
+    return o;
+}
+
+namespace {
+
+void markActive(GameObject& o, bool parentActive) {
+    HostAccess::activeInHierarchy(o) = parentActive && o.activeSelf();
+    for (host::Transform* child : o.transform().children()) markActive(child->gameObject(), o.activeInHierarchy());
+}
+
+void wakeTree(GameObject& o) {
+    for (size_t i = 0; i < HostAccess::components(o).size() && o.activeInHierarchy(); ++i)
+        wake(*HostAccess::components(o)[i]);
+    const auto children = o.transform().children();
+    for (host::Transform* child : children) wakeTree(child->gameObject());
+}
+
+} // namespace
+
+void goLive(const std::vector<GameObject*>& roots) {
+    std::vector<GameObject*> live;
+    for (GameObject* root : roots) {
+        host::Transform* parent = root->transform().parent();
+        if (parent && !HostAccess::live(parent->gameObject())) continue;
+        if (!parent) root->world().impl().roots.push_back(root);
+        setLive(*root);
+        live.push_back(root);
+    }
+    // Every object counts as active before the first awake hook runs, so
+    // look-ups from awake find objects later in the scene.
+    for (GameObject* root : live) {
+        host::Transform* parent = root->transform().parent();
+        markActive(*root, !parent || parent->gameObject().activeInHierarchy());
+    }
+    for (GameObject* root : live) wakeTree(*root);
+}
+
+Component& attach(GameObject& object, std::unique_ptr<Component> component, const host::TypeInfo& type) {
+    Component& c = *component;
+    HostAccess::owner(c) = &object;
+    HostAccess::type(c) = &type;
+    host::Slots::adopt(c);
+    HostAccess::components(object).push_back(std::move(component));
+    object.world().impl().components.push_back(&c);
+    if (HostAccess::live(object) && object.activeInHierarchy()) wake(c);
+    return c;
+}
+
+void refreshActivation(GameObject& o) {
+    if (!HostAccess::live(o)) return;
+    const host::Transform* parent = o.transform().parent();
+    const bool now = HostAccess::activeSelf(o) && !(parent && !parent->gameObject().activeInHierarchy());
+    if (now == HostAccess::activeInHierarchy(o)) return;
+    HostAccess::activeInHierarchy(o) = now;
+    // Index loops: hooks may add components or children.
+    if (now) {
+        for (size_t i = 0; i < HostAccess::components(o).size() && HostAccess::activeInHierarchy(o); ++i) wake(*HostAccess::components(o)[i]);
+    } else {
+        for (size_t i = 0; i < HostAccess::components(o).size(); ++i) deliverDisable(*HostAccess::components(o)[i]);
+        o.world().impl().routines.stopAllOf(o);
+    }
+    const auto children = o.transform().children();
+    for (host::Transform* child : children) refreshActivation(child->gameObject());
+}
+
+namespace {
+
+void collect(GameObject& o, std::vector<GameObject*>& out) {
+    out.push_back(&o);
+    for (host::Transform* child : o.transform().children()) collect(child->gameObject(), out);
+}
+
+void retireComponent(host::World::Impl& impl, Component& c) {
+    deliverDisable(c);
+    impl.routines.stopAll(c);
+    impl.delayedCalls.cancelAll(c);
+    if (HostAccess::awoken(c) && (c.type().hooks & host::HookOnDestroy)) c.onDestroy();
+    std::replace(impl.components.begin(), impl.components.end(), &c, static_cast<Component*>(nullptr));
+}
+
+} // namespace
+
+void flushDestroyed(host::World& world) {
+    auto& impl = world.impl();
+    const double now = impl.time.time();
+    for (auto& t : impl.timedDestroys)
+        if (t.at <= now && t.object) world.destroy(*t.object);
+    std::erase_if(impl.timedDestroys, [now](const auto& t) { return t.at <= now || !t.object; });
+
+    auto components = std::move(impl.pendingComponentDestroy);
+    impl.pendingComponentDestroy.clear();
+    for (Component* c : components) {
+        if (!host::Slots::resolve(c->handle())) continue;
+        retireComponent(impl, *c);
+        auto& list = HostAccess::components(c->gameObject());
+        list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }), list.end());
+    }
+
+    while (!impl.pendingDestroy.empty()) {
+        auto batch = std::move(impl.pendingDestroy);
+        impl.pendingDestroy.clear();
+        std::vector<GameObject*> doomed;
+        for (GameObject* o : batch)
+            if (host::Slots::resolve(o->handle())) collect(*o, doomed);
+        std::sort(doomed.begin(), doomed.end());
+        doomed.erase(std::unique(doomed.begin(), doomed.end()), doomed.end());
+        for (GameObject* o : doomed)
+            for (auto& c : HostAccess::components(*o)) retireComponent(impl, *c);
+        for (GameObject* o : doomed) {
+            for (Subsystem* s : impl.subsystems) s->objectDestroyed(*o);
+            HostAccess::detach(o->transform());
+            for (host::Transform* child : HostAccess::children(o->transform())) HostAccess::parent(*child) = nullptr;
+            HostAccess::children(o->transform()).clear();
+        }
+        std::erase_if(impl.roots, [&](GameObject* r) { return std::binary_search(doomed.begin(), doomed.end(), r); });
+        std::erase_if(impl.objects, [&](const std::unique_ptr<GameObject>& p) {
+            return std::binary_search(doomed.begin(), doomed.end(), p.get());
+        });
+    }
+    std::erase(impl.components, nullptr);
+}
+
+void clearScene(host::World& world) {
+    for (GameObject* root : std::vector<GameObject*>(world.impl().roots))
+        if (!HostAccess::persistent(*root)) world.destroy(*root);
+    flushDestroyed(world);
+}
+
+} // namespace engine

@@ -1,0 +1,70 @@
+#pragma once
+// Clips, sources and the master volume. Every play is recorded, so headless
+// runs and tests can see what sounded.
+#include "host/asset.h"
+#include "host/component.h"
+#include "host/reflect.h"
+
+#include <string>
+#include <vector>
+
+namespace host {
+
+class AudioClip : public Asset {
+public:
+    static constexpr const char* kKind = "AudioClip";
+    AudioClip(std::string name, float length) : Asset(std::move(name)), length_(length) {}
+    float length() const { return length_; }
+
+private:
+    float length_;
+};
+
+struct PlayRecord {
+    int frame = 0;
+    double time = 0;
+    std::string object;
+    std::string clip;
+    float volume = 1;
+    bool oneShot = false;
+};
+
+class Audio {
+public:
+    virtual ~Audio() = default;
+    float masterVolume() const { return masterVolume_; }
+    void setMasterVolume(float v) { masterVolume_ = clamp01(v); }
+    const std::vector<PlayRecord>& plays() const { return plays_; }
+    virtual void record(PlayRecord play) { plays_.push_back(std::move(play)); }
+
+private:
+    float masterVolume_ = 1;
+    std::vector<PlayRecord> plays_;
+};
+
+class AudioSource : public Component {
+public:
+    const AudioClip* clip = nullptr;
+    float volume = 1;
+    float pitch = 1;
+    bool loop = false;
+    bool playOnAwake = false;
+    bool mute = false;
+    float spatialBlend = 0; // 0 flat, 1 fully positional
+    float minDistance = 1;
+    float maxDistance = 500;
+
+    void awake() override;
+    void play();
+    void playOneShot(const AudioClip* clip, float volumeScale = 1);
+    void stop();
+    bool isPlaying() const;
+
+    static void reflect(TypeBuilder<AudioSource>& t);
+
+private:
+    double startedAt_ = -1;
+    bool playing_ = false;
+};
+
+} // namespace host

@@ -1,0 +1,353 @@
+#pragma once
+// The reflection registry: every component kind declares, once, its type
+// name, designer fields (name, type, default) and operations callable by
+// name. Scene loading, template copies, delayed calls, button bindings and
+// the runner all read the same declaration.
+//
+//   class Foo : public host::Component {
+//   public:
+//       int Count = 3;
+//       void Reset();
+//       static void reflect(host::TypeBuilder<Foo>& t) { t.field("Count", &Foo::Count).op("Reset", &Foo::Reset); }
+//   };
+//   TRIFORM_COMPONENT(Foo)   // in foo.cpp
+#include "host/asset.h"
+#include "host/component.h"
+#include "host/game_object.h"
+#include "host/value.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace host {
+
+enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Quat, Color, Object, Transform, Component, Asset, Binding, List };
+
+// A designer binding: an operation of a component kind on an object, called
+// by name with its argument (buttons, animation events).
+struct Binding {
+    Ref<GameObject> target;
+    std::string component;
+    std::string operation;
+    Value argument;
+    // Calls it; false when the target, component or operation is missing.
+    bool invoke() const;
+};
+
+struct TypeInfo;
+
+struct FieldType {
+    FieldType(FieldKind k = FieldKind::Int) : kind(k) {}
+    FieldType(FieldKind k, const TypeInfo& (*c)()) : kind(k), component(c) {}
+    FieldType(FieldKind k, const char* asset, bool (*matches)(const Asset*))
+        : kind(k), assetKind(asset), assetMatches(matches) {}
+
+    FieldKind kind;
+    const TypeInfo& (*component)() = nullptr; // the referenced kind, for FieldKind::Component
+    const char* assetKind = nullptr;         // for FieldKind::Asset
+    bool (*assetMatches)(const Asset*) = nullptr;
+    std::shared_ptr<const FieldType> element; // for FieldKind::List
+};
+
+struct FieldInfo {
+    std::string name;
+    FieldType type;
+    bool isStatic = false;
+    std::function<Value(const Component*)> get;
+    std::function<void(Component*, const Value&)> set;
+    std::function<Value()> defaultValue;
+};
+
+enum class ArgKind { None, Int, Float, String, Bool, Object };
+
+struct OperationInfo {
+    std::string name;
+    ArgKind arg = ArgKind::None;
+    std::function<void(Component*, const Value&)> call;
+};
+
+enum Hook : unsigned {
+    HookAwake = 1u << 0,
+    HookOnEnable = 1u << 1,
+    HookStart = 1u << 2,
+    HookFixedUpdate = 1u << 3,
+    HookUpdate = 1u << 4,
+    HookLateUpdate = 1u << 5,
+    HookOnDisable = 1u << 6,
+    HookOnDestroy = 1u << 7,
+    HookTrigger = 1u << 8,
+    HookCollision = 1u << 9,
+    HookAnimatorMove = 1u << 10,
+    HookAnimatorIK = 1u << 11,
+};
+
+struct TypeInfo {
+    std::string name;
+    unsigned hooks = 0;
+    std::vector<FieldInfo> fields;
+    std::vector<OperationInfo> operations;
+    std::function<std::unique_ptr<Component>()> create;
+    std::function<std::unique_ptr<Component>(const Component&)> clone;
+    std::function<bool(const Component*)> isInstance;
+
+    const FieldInfo* field(std::string_view n) const;
+    const OperationInfo* operation(std::string_view n) const;
+};
+
+// Registry lookups; kinds register themselves at program start.
+void registerType(const TypeInfo& type);
+const TypeInfo* findType(std::string_view name);
+std::vector<const TypeInfo*> registeredTypes();
+
+template <class T> const TypeInfo& typeInfo();
+
+namespace detail {
+
+template <class M> struct FieldCodec;
+
+#define TRIFORM_PLAIN_CODEC(M, K)                                                                            \
+    template <> struct FieldCodec<M> {                                                                       \
+        static FieldType type() { return {FieldKind::K}; }                                                   \
+        static Value get(const M& v) { return Value(v); }                                                    \
+        static void set(M& m, const Value& v) {                                                              \
+            if (auto p = v.tryAs<M>()) m = *p;                                                               \
+        }                                                                                                    \
+    };
+TRIFORM_PLAIN_CODEC(bool, Bool)
+TRIFORM_PLAIN_CODEC(float, Float)
+TRIFORM_PLAIN_CODEC(std::string, String)
+TRIFORM_PLAIN_CODEC(Vec2, Vec2)
+TRIFORM_PLAIN_CODEC(Vec3, Vec3)
+TRIFORM_PLAIN_CODEC(Quat, Quat)
+TRIFORM_PLAIN_CODEC(Color, Color)
+#undef TRIFORM_PLAIN_CODEC
+
+template <> struct FieldCodec<int> {
+    static FieldType type() { return {FieldKind::Int}; }
+    static Value get(int v) { return Value(v); }
+    static void set(int& m, const Value& v) {
+        if (auto p = v.tryAs<int>()) m = *p;
+    }
+};
+
+template <class E>
+    requires std::is_enum_v<E>
+struct FieldCodec<E> {
+    static FieldType type() { return {FieldKind::Int}; }
+    static Value get(E v) { return Value(static_cast<int>(v)); }
+    static void set(E& m, const Value& v) {
+        if (auto p = v.tryAs<int>()) m = static_cast<E>(*p);
+    }
+};
+
+template <> struct FieldCodec<Ref<GameObject>> {
+    static FieldType type() { return {FieldKind::Object}; }
+    static Value get(const Ref<GameObject>& r) { return Value(static_cast<Object*>(r.get())); }
+    static void set(Ref<GameObject>& m, const Value& v) {
+        auto p = v.tryAs<Object*>();
+        m = p ? dynamic_cast<GameObject*>(*p) : nullptr;
+    }
+};
+
+template <> struct FieldCodec<Ref<Transform>> {
+    static FieldType type() { return {FieldKind::Transform}; }
+    static Value get(const Ref<Transform>& r) { return Value(static_cast<Object*>(r.get())); }
+    static void set(Ref<Transform>& m, const Value& v) {
+        auto p = v.tryAs<Object*>();
+        m = p ? dynamic_cast<Transform*>(*p) : nullptr;
+    }
+};
+
+template <class C>
+    requires std::is_base_of_v<Component, C>
+struct FieldCodec<Ref<C>> {
+    static FieldType type() { return {FieldKind::Component, &typeInfo<C>}; }
+    static Value get(const Ref<C>& r) { return Value(static_cast<Object*>(r.get())); }
+    static void set(Ref<C>& m, const Value& v) {
+        auto p = v.tryAs<Object*>();
+        m = p ? dynamic_cast<C*>(*p) : nullptr;
+    }
+};
+
+template <class A>
+    requires std::is_base_of_v<Asset, A>
+struct FieldCodec<const A*> {
+    static FieldType type() {
+        return {FieldKind::Asset, A::kKind, [](const Asset* a) { return dynamic_cast<const A*>(a) != nullptr; }};
+    }
+    static Value get(const A* a) { return Value(static_cast<const Asset*>(a)); }
+    static void set(const A*& m, const Value& v) {
+        auto p = v.tryAs<const Asset*>();
+        m = p ? dynamic_cast<const A*>(*p) : nullptr;
+    }
+};
+
+template <> struct FieldCodec<Binding> {
+    static FieldType type() { return {FieldKind::Binding}; }
+    static Value get(const Binding& b) {
+        return Value(ValueList{Value(static_cast<Object*>(b.target.get())), Value(b.component + "." + b.operation),
+                               b.argument});
+    }
+    static void set(Binding& m, const Value& v);
+};
+
+template <class M> struct FieldCodec<std::vector<M>> {
+    static FieldType type() {
+        FieldType t{FieldKind::List};
+        t.element = std::make_shared<FieldType>(FieldCodec<M>::type());
+        return t;
+    }
+    static Value get(const std::vector<M>& v) {
+        ValueList out;
+        out.reserve(v.size());
+        for (const auto& e : v) out.push_back(FieldCodec<M>::get(e));
+        return Value(std::move(out));
+    }
+    static void set(std::vector<M>& m, const Value& v) {
+        auto p = v.tryAs<ValueList>();
+        if (!p) return;
+        m.assign(p->size(), M{});
+        for (size_t i = 0; i < p->size(); ++i) FieldCodec<M>::set(m[i], (*p)[i]);
+    }
+};
+
+template <class A> struct ArgCodec;
+template <> struct ArgCodec<int> {
+    static constexpr ArgKind kind = ArgKind::Int;
+    static int from(const Value& v) { return v.is<int>() ? v.as<int>() : 0; }
+};
+template <> struct ArgCodec<float> {
+    static constexpr ArgKind kind = ArgKind::Float;
+    static float from(const Value& v) {
+        return v.is<float>() ? v.as<float>() : v.is<int>() ? static_cast<float>(v.as<int>()) : 0.0f;
+    }
+};
+template <> struct ArgCodec<bool> {
+    static constexpr ArgKind kind = ArgKind::Bool;
+    static bool from(const Value& v) { return v.is<bool>() && v.as<bool>(); }
+};
+template <> struct ArgCodec<std::string> {
+    static constexpr ArgKind kind = ArgKind::String;
+    static std::string from(const Value& v) { return v.is<std::string>() ? v.as<std::string>() : std::string(); }
+};
+template <> struct ArgCodec<GameObject*> {
+    static constexpr ArgKind kind = ArgKind::Object;
+    static GameObject* from(const Value& v) {
+        auto p = v.tryAs<Object*>();
+        return p ? dynamic_cast<GameObject*>(*p) : nullptr;
+    }
+};
+
+template <class T> constexpr unsigned hookMask() {
+    unsigned m = 0;
+    // A kind overrides a hook when the member it names is not the base's.
+    if constexpr (!std::is_same_v<decltype(&T::awake), void (Component::*)()>) m |= HookAwake;
+    if constexpr (!std::is_same_v<decltype(&T::onEnable), void (Component::*)()>) m |= HookOnEnable;
+    if constexpr (!std::is_same_v<decltype(&T::start), void (Component::*)()>) m |= HookStart;
+    if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>) m |= HookFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::update), void (Component::*)()>) m |= HookUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>) m |= HookLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::onDisable), void (Component::*)()>) m |= HookOnDisable;
+    if constexpr (!std::is_same_v<decltype(&T::onDestroy), void (Component::*)()>) m |= HookOnDestroy;
+    if constexpr (!std::is_same_v<decltype(&T::onTriggerEnter), void (Component::*)(Collider&)> ||
+                  !std::is_same_v<decltype(&T::onTriggerStay), void (Component::*)(Collider&)> ||
+                  !std::is_same_v<decltype(&T::onTriggerExit), void (Component::*)(Collider&)>)
+        m |= HookTrigger;
+    if constexpr (!std::is_same_v<decltype(&T::onCollisionEnter), void (Component::*)(const Collision&)>)
+        m |= HookCollision;
+    if constexpr (!std::is_same_v<decltype(&T::onAnimatorMove), void (Component::*)()>) m |= HookAnimatorMove;
+    if constexpr (!std::is_same_v<decltype(&T::onAnimatorIK), void (Component::*)(int)>) m |= HookAnimatorIK;
+    return m;
+}
+
+} // namespace detail
+
+template <class T> class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    template <class C, class M> TypeBuilder& field(std::string name, M C::*member) {
+        using Codec = detail::FieldCodec<std::remove_cv_t<M>>;
+        FieldInfo f;
+        f.name = std::move(name);
+        f.type = Codec::type();
+        f.get = [member](const Component* c) { return Codec::get(static_cast<const T*>(c)->*member); };
+        f.set = [member](Component* c, const Value& v) { Codec::set(static_cast<T*>(c)->*member, v); };
+        f.defaultValue = [member] {
+            T prototype;
+            return Codec::get(prototype.*member);
+        };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    template <class M> TypeBuilder& staticField(std::string name, M* variable) {
+        using Codec = detail::FieldCodec<std::remove_cv_t<M>>;
+        FieldInfo f;
+        f.name = std::move(name);
+        f.type = Codec::type();
+        f.isStatic = true;
+        f.get = [variable](const Component*) { return Codec::get(*variable); };
+        f.set = [variable](Component*, const Value& v) { Codec::set(*variable, v); };
+        f.defaultValue = [] { return Codec::get(std::remove_cv_t<M>{}); };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    template <class C, class R> TypeBuilder& op(std::string name, R (C::*fn)()) {
+        info_.operations.push_back(
+            {std::move(name), ArgKind::None, [fn](Component* c, const Value&) { (static_cast<T*>(c)->*fn)(); }});
+        return *this;
+    }
+
+    template <class C, class R, class A> TypeBuilder& op(std::string name, R (C::*fn)(A)) {
+        using Codec = detail::ArgCodec<std::remove_cvref_t<A>>;
+        info_.operations.push_back({std::move(name), Codec::kind, [fn](Component* c, const Value& v) {
+                                        (static_cast<T*>(c)->*fn)(Codec::from(v));
+                                    }});
+        return *this;
+    }
+
+private:
+    TypeInfo& info_;
+};
+
+template <class T> const TypeInfo& typeInfo() {
+    static TypeInfo info = [] {
+        TypeInfo t;
+        t.hooks = detail::hookMask<T>();
+        if constexpr (!std::is_abstract_v<T>) {
+            t.create = [] { return std::unique_ptr<Component>(new T()); };
+        }
+        if constexpr (!std::is_abstract_v<T> && std::is_copy_constructible_v<T>) {
+            t.clone = [](const Component& c) { return std::unique_ptr<Component>(new T(static_cast<const T&>(c))); };
+        }
+        t.isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
+        if constexpr (requires(TypeBuilder<T>& b) { T::reflect(b); }) {
+            TypeBuilder<T> builder(t);
+            T::reflect(builder);
+        }
+        return t;
+    }();
+    return info;
+}
+
+namespace detail {
+bool registerNamed(const TypeInfo& info, const char* name);
+} // namespace detail
+
+template <class T> T* GameObject::addComponent() { return static_cast<T*>(addComponent(typeInfo<T>())); }
+
+} // namespace host
+
+// Registers a component kind under its class name (or the given name).
+#define TRIFORM_COMPONENT_NAMED(Type, Name)                                                                  \
+    namespace {                                                                                              \
+    [[maybe_unused]] const bool triformRegistered_##Name = ::host::detail::registerNamed(::host::typeInfo<Type>(), \
+                                                                                         #Name);             \
+    }
+#define TRIFORM_COMPONENT(Type) TRIFORM_COMPONENT_NAMED(Type, Type)

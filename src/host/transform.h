@@ -1,0 +1,91 @@
+#pragma once
+// Position, rotation and scale of a scene object, relative to its parent.
+#include "host/handle.h"
+#include "host/math.h"
+
+#include <string_view>
+#include <vector>
+
+namespace engine {
+struct HostAccess;
+}
+
+namespace host {
+
+class GameObject;
+
+enum class Space { World, Self };
+
+class Transform : public Object {
+public:
+    explicit Transform(GameObject& owner) : owner_(&owner) {}
+
+    GameObject& gameObject() const { return *owner_; }
+
+    Vec3 localPosition() const { return localPosition_; }
+    Quat localRotation() const { return localRotation_; }
+    Vec3 localScale() const { return localScale_; }
+    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalRotation(Quat q) { localRotation_ = q.normalized(); }
+    void setLocalScale(Vec3 s) { localScale_ = s; }
+    Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    void setLocalEulerAngles(Vec3 e) { setLocalRotation(Quat::euler(e)); }
+
+    Vec3 position() const;
+    Quat rotation() const;
+    Vec3 lossyScale() const;
+    void setPosition(Vec3 p);
+    void setRotation(Quat q);
+    void setPositionAndRotation(Vec3 p, Quat q);
+    Vec3 eulerAngles() const { return rotation().eulerAngles(); }
+    void setEulerAngles(Vec3 e) { setRotation(Quat::euler(e)); }
+
+    Vec3 forward() const { return rotation() * Vec3::forward(); }
+    Vec3 right() const { return rotation() * Vec3::right(); }
+    Vec3 up() const { return rotation() * Vec3::up(); }
+    void setForward(Vec3 f) { setRotation(Quat::lookRotation(f)); }
+
+    // Local to world and back. Directions ignore scale, vectors do not.
+    Vec3 transformPoint(Vec3 p) const;
+    Vec3 inverseTransformPoint(Vec3 p) const;
+    Vec3 transformDirection(Vec3 d) const { return rotation() * d; }
+    Vec3 inverseTransformDirection(Vec3 d) const { return rotation().inverse() * d; }
+    Vec3 transformVector(Vec3 v) const;
+    Vec3 inverseTransformVector(Vec3 v) const;
+
+    void translate(Vec3 delta, Space space = Space::Self);
+    void rotate(Vec3 eulerDegrees, Space space = Space::Self);
+    void rotate(Vec3 axis, float degrees, Space space = Space::Self);
+    void rotateAround(Vec3 point, Vec3 axis, float degrees);
+    void lookAt(Vec3 worldPoint, Vec3 worldUp = Vec3::up());
+    void lookAt(const Transform& target, Vec3 worldUp = Vec3::up()) { lookAt(target.position(), worldUp); }
+
+    Transform* parent() const { return parent_; }
+    Transform& root();
+    // With `keepWorldPose` the world pose stays and the local pose is recomputed.
+    void setParent(Transform* parent, bool keepWorldPose = true);
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* child(int index) const;
+    const std::vector<Transform*>& children() const { return children_; }
+    // Finds a descendant by a path of names ("Arm/Hand"), inactive ones included.
+    Transform* find(std::string_view path) const;
+    bool isChildOf(const Transform& ancestor) const;
+    int siblingIndex() const;
+    void setSiblingIndex(int index);
+    void setAsFirstSibling() { setSiblingIndex(0); }
+    void setAsLastSibling();
+
+private:
+    friend class World;
+    friend struct engine::HostAccess;
+    void detach();
+
+    GameObject* owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vec3 localPosition_;
+    Quat localRotation_;
+    Vec3 localScale_ = Vec3::one();
+};
+
+} // namespace host

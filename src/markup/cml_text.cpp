@@ -1,0 +1,155 @@
+// The document's text format and the places it is loaded from and saved to.
+#include "markup/cml.h"
+
+#include "host/resources.h"
+#include "host/settings.h"
+#include "markup/errors.h"
+#include "markup/text.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+namespace markup {
+
+namespace {
+
+constexpr std::string_view kHeaderType = "CML Header";
+constexpr std::string_view kVersionField = "Version";
+constexpr std::string_view kVersionText = "2";
+
+std::string reason() { return errno ? std::strerror(errno) : "unknown error"; }
+
+// Cuts the line at the first "//" that does not belong to a "://".
+std::string_view withoutComment(std::string_view line) {
+    for (std::size_t from = 0;;) {
+        const std::size_t c = line.find("//", from);
+        if (c == std::string_view::npos) return line;
+        if (c == 0 || line[c - 1] != ':') return line.substr(0, c);
+        from = c + 1;
+    }
+}
+
+// Any line terminator becomes "\n", and the last line gets one too.
+std::string normalizeLines(std::string raw) {
+    const std::size_t start = raw.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    std::string out;
+    out.reserve(raw.size() - start + 1);
+    for (std::size_t i = start; i < raw.size(); ++i) {
+        std::size_t cr = raw.find('\r', i);
+        const std::size_t end = cr == std::string::npos ? raw.size() : cr;
+        out.append(raw, i, end - i);
+        if (cr == std::string::npos) break;
+        out += '\n';
+        if (cr + 1 < raw.size() && raw[cr + 1] == '\n') ++cr;
+        i = cr;
+    }
+    if (!out.empty() && out.back() != '\n') out += '\n';
+    return out;
+}
+
+} // namespace
+
+float CML::DocumentCMLVersion() {
+    return PositionAtFirstNodeOfType(kHeaderType) ? Node->Float(kVersionField) : 0.0f;
+}
+
+void CML::ImbedCMLData() {
+    if (PositionAtFirstNodeOfType(kHeaderType))
+        Node->Set(kVersionField, kVersionText);
+    else
+        AddNode(kHeaderType, "Version=2");
+}
+
+std::string CML::ToString(bool include_id) {
+    ImbedCMLData();
+    std::string out;
+    for (const cmlDataRef& node : Elements) {
+        out += node->ToString(node->data_type == kHeaderType ? false : include_id);
+        out += '\n';
+    }
+    return out;
+}
+
+bool CML::ParseFile(std::string_view data) {
+    if (data.empty()) return false;
+    Initialize();
+    for (std::size_t pos = 0;;) {
+        const std::size_t nl = data.find('\n', pos);
+        const std::string_view line =
+            text::trim(withoutComment(data.substr(pos, nl == std::string_view::npos ? nl : nl - pos)));
+        if (!line.empty()) {
+            const char open = line[0];
+            const std::size_t close = open == '[' ? line.find(']') : open == '<' ? line.find('>') : 0;
+            if (close >= 2 && close != std::string_view::npos) {
+                const std::string_view inner = text::trim(line.substr(1, close - 1));
+                const std::string_view rest = line.substr(close + 1);
+                if (open == '[') {
+                    if (!Elements.empty()) Elements.back()->Set(inner, text::trim(rest));
+                } else if (!inner.empty()) {
+                    AddNode(inner, rest);
+                }
+            } else if (!Elements.empty()) {
+                Elements.back()->AddToData(line);
+            }
+        }
+        if (nl == std::string_view::npos) break;
+        pos = nl + 1;
+    }
+    Node = First();
+    return true;
+}
+
+bool CML::OpenFile(const std::filesystem::path& FileName) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(FileName, ec))
+        throw IoError("cannot read '" + FileName.string() + "': it is a directory", FileName);
+    errno = 0;
+    std::ifstream in(FileName, std::ios::binary);
+    if (!in) throw IoError("cannot read '" + FileName.string() + "': " + reason(), FileName);
+    std::string raw;
+    char chunk[1 << 16];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) raw.append(chunk, static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) throw IoError("cannot read '" + FileName.string() + "': " + reason(), FileName);
+    return ParseFile(normalizeLines(std::move(raw)));
+}
+
+bool CML::LoadFile(std::string_view filename) {
+    const auto text = host::textResources().loadText(filename);
+    return text && ParseFile(*text);
+}
+
+bool CML::Load(std::string_view PrefName) {
+    const std::string text = host::settings().getString(PrefName);
+    if (text.empty()) return false;
+    ParseFile(text);
+    return true;
+}
+
+bool CML::Save(std::string_view PrefName, bool include_id) {
+    host::settings().setString(PrefName, ToString(include_id));
+    return true;
+}
+
+bool CML::SaveFile(const std::filesystem::path& FileName, bool include_id) {
+    errno = 0;
+    std::ofstream out(FileName, std::ios::binary | std::ios::trunc);
+    if (!out) throw IoError("cannot write '" + FileName.string() + "': " + reason(), FileName);
+    ImbedCMLData();
+    // Nodes are separated by an empty line; the text goes out in large pieces.
+    std::string buffer;
+    for (const cmlDataRef& node : Elements) {
+        buffer += node->ToString(node->data_type == kHeaderType ? false : include_id);
+        buffer += "\n\n";
+        if (buffer.size() >= (1u << 16)) {
+            out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+            buffer.clear();
+        }
+    }
+    out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    out.close();
+    if (!out) throw IoError("cannot write '" + FileName.string() + "': " + reason(), FileName);
+    return true;
+}
+
+} // namespace markup

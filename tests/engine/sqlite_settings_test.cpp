@@ -1,0 +1,533 @@
+#include "engine/sqlite_settings.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <atomic>
+#include <bit>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::SettingsError;
+using engine::SqliteSettings;
+
+// A substring check for messages (the test program links GoogleTest alone, no gmock).
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+#define EXPECT_CONTAINS(text, part) EXPECT_PRED2(contains, text, part)
+
+std::string readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeBytes(const fs::path& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::set<std::string> listFolder(const fs::path& dir) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// A raw connection, to look at or prepare a file behind the store's back.
+class RawDb {
+public:
+    explicit RawDb(const fs::path& path) {
+        EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+                  SQLITE_OK);
+    }
+    ~RawDb() { sqlite3_close_v2(db_); }
+    RawDb(const RawDb&) = delete;
+    RawDb& operator=(const RawDb&) = delete;
+
+    void exec(const std::string& sql) {
+        char* error = nullptr;
+        int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error);
+        EXPECT_EQ(rc, SQLITE_OK) << sql << ": " << (error ? error : "");
+        sqlite3_free(error);
+    }
+
+    std::optional<std::int64_t> queryInt(const std::string& sql) {
+        sqlite3_stmt* stmt = nullptr;
+        std::optional<std::int64_t> result;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_type(stmt, 0) != SQLITE_NULL)
+            result = sqlite3_column_int64(stmt, 0);
+        sqlite3_finalize(stmt);
+        return result;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+class SqliteSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static std::atomic<int> counter{0};
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::temp_directory_path() / ("triform-sqlite-settings-" + std::to_string(::getpid()) + "-" +
+                                            info->name() + "-" + std::to_string(counter++));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        db_ = dir_ / "settings.db";
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dir_, ec);
+    }
+
+    // Expects open(path) to throw a SettingsError and returns its message.
+    static std::string openError(const fs::path& path) {
+        try {
+            SqliteSettings::open(path);
+        } catch (const SettingsError& e) {
+            return e.what();
+        }
+        ADD_FAILURE() << "open(" << path << ") did not throw SettingsError";
+        return {};
+    }
+
+    // Expects `path` to be refused and left byte-for-byte, with no file added
+    // beside it.
+    void expectRefusedUnchanged(const fs::path& path) {
+        const std::string before = readBytes(path);
+        const auto filesBefore = listFolder(path.parent_path());
+        const std::string message = openError(path);
+        EXPECT_CONTAINS(message, path.string());
+        EXPECT_CONTAINS(message, "is not a triform settings database");
+        EXPECT_EQ(readBytes(path), before) << "the refused file was changed";
+        EXPECT_EQ(listFolder(path.parent_path()), filesBefore);
+    }
+
+    fs::path dir_;
+    fs::path db_;
+};
+
+std::uint32_t bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+
+TEST_F(SqliteSettingsTest, WriteThenReopenReadsTheSame) {
+    const float nanWithPayload = std::bit_cast<float>(std::uint32_t{0x7fc12345});
+    const float negativeNan = std::bit_cast<float>(std::uint32_t{0xffa00001});
+    const std::string withNul("a\0b", 3);
+    const std::string longText(100000, 'x');
+    const std::vector<float> floats = {1.5f,
+                                       0.1f,
+                                       -0.0f,
+                                       0.0f,
+                                       3.0f,
+                                       1.0f / 3.0f,
+                                       std::numeric_limits<float>::infinity(),
+                                       -std::numeric_limits<float>::infinity(),
+                                       std::numeric_limits<float>::denorm_min(),
+                                       std::numeric_limits<float>::min(),
+                                       std::numeric_limits<float>::max(),
+                                       std::numeric_limits<float>::lowest(),
+                                       std::numeric_limits<float>::epsilon(),
+                                       16777217.0f,
+                                       nanWithPayload,
+                                       negativeNan};
+    {
+        auto store = SqliteSettings::open(db_);
+        store->setInt("volume", 7);
+        store->setInt("min", INT_MIN);
+        store->setInt("max", INT_MAX);
+        store->setInt("zero", 0);
+        for (std::size_t i = 0; i < floats.size(); ++i)
+            store->setFloat("f" + std::to_string(i), floats[i]);
+        store->setString("name", "Ärger — 火");
+        store->setString("empty", "");
+        store->setString("nul", withNul);
+        store->setString("long", longText);
+        store->setString("number text", "12");
+        store->setString(withNul, "key with a NUL");
+        store->setString("", "empty key");
+        store->setInt("volume", 9); // overwrite
+    }
+    auto store = SqliteSettings::open(db_);
+    EXPECT_EQ(store->getInt("volume"), 9);
+    EXPECT_EQ(store->getInt("min"), INT_MIN);
+    EXPECT_EQ(store->getInt("max"), INT_MAX);
+    EXPECT_TRUE(store->hasKey("zero"));
+    EXPECT_EQ(store->getInt("zero", 5), 0);
+    for (std::size_t i = 0; i < floats.size(); ++i)
+        EXPECT_EQ(bits(store->getFloat("f" + std::to_string(i), 42.0f)), bits(floats[i])) << "float #" << i;
+    EXPECT_EQ(store->getString("name"), "Ärger — 火");
+    EXPECT_TRUE(store->hasKey("empty"));
+    EXPECT_EQ(store->getString("empty", "fallback"), "");
+    EXPECT_EQ(store->getString("nul"), withNul);
+    EXPECT_EQ(store->getString("long"), longText);
+    EXPECT_EQ(store->getString("number text"), "12");
+    EXPECT_EQ(store->getInt("number text", -1), -1);
+    EXPECT_EQ(store->getString(withNul), "key with a NUL");
+    EXPECT_EQ(store->getString(""), "empty key");
+    EXPECT_FALSE(store->hasKey("a")); // not confused with "a\0b"
+}
+
+TEST_F(SqliteSettingsTest, NeverWrittenKeysGiveTheFallback) {
+    {
+        auto store = SqliteSettings::open(db_);
+        store->setInt("other", 1);
+        EXPECT_FALSE(store->hasKey("missing"));
+        EXPECT_EQ(store->getInt("missing"), 0);
+        EXPECT_EQ(store->getInt("missing", 7), 7);
+        EXPECT_EQ(store->getFloat("missing"), 0.0f);
+        EXPECT_EQ(store->getFloat("missing", 2.5f), 2.5f);
+        EXPECT_EQ(store->getString("missing"), "");
+        EXPECT_EQ(store->getString("missing", "dflt"), "dflt");
+    }
+    auto store = SqliteSettings::open(db_);
+    EXPECT_FALSE(store->hasKey("missing"));
+    EXPECT_EQ(store->getInt("missing", 7), 7);
+    EXPECT_EQ(store->getFloat("missing", 2.5f), 2.5f);
+    EXPECT_EQ(store->getString("missing", "dflt"), "dflt");
+}
+
+TEST_F(SqliteSettingsTest, WrongTypeReadsGiveTheFallback) {
+    auto check = [](const SqliteSettings& store) {
+        EXPECT_EQ(store.getInt("i", 5), 3);
+        EXPECT_EQ(store.getFloat("i", 1.25f), 1.25f);
+        EXPECT_EQ(store.getString("i", "s"), "s");
+        EXPECT_EQ(store.getInt("f", 5), 5);
+        EXPECT_EQ(store.getFloat("f", 1.25f), 2.0f);
+        EXPECT_EQ(store.getString("f", "s"), "s");
+        EXPECT_EQ(store.getInt("s", 5), 5);
+        EXPECT_EQ(store.getFloat("s", 1.25f), 1.25f);
+        EXPECT_EQ(store.getString("s", "x"), "4");
+        // A key rewritten with another type reads only as the new type.
+        EXPECT_EQ(store.getInt("changed", -1), -1);
+        EXPECT_EQ(store.getString("changed"), "now text");
+    };
+    {
+        auto store = SqliteSettings::open(db_);
+        store->setInt("i", 3);
+        store->setFloat("f", 2.0f);
+        store->setString("s", "4");
+        store->setInt("changed", 10);
+        store->setString("changed", "now text");
+        check(*store);
+    }
+    check(*SqliteSettings::open(db_));
+}
+
+TEST_F(SqliteSettingsTest, DeleteKeyRemovesTheRow) {
+    {
+        auto store = SqliteSettings::open(db_);
+        store->setInt("gone", 1);
+        store->setString("kept", "yes");
+        EXPECT_TRUE(store->hasKey("gone"));
+        store->deleteKey("gone");
+        store->deleteKey("never there"); // no effect, no error
+        EXPECT_FALSE(store->hasKey("gone"));
+        EXPECT_EQ(store->getInt("gone", 8), 8);
+        RawDb raw(db_);
+        EXPECT_EQ(raw.queryInt("SELECT count(*) FROM settings WHERE key = 'gone'"), 0);
+    }
+    auto store = SqliteSettings::open(db_);
+    EXPECT_FALSE(store->hasKey("gone"));
+    EXPECT_EQ(store->getString("kept"), "yes");
+}
+
+TEST_F(SqliteSettingsTest, EveryWriteIsCommittedAtOnce) {
+    auto store = SqliteSettings::open(db_);
+    store->setInt("volume", 11);
+    RawDb raw(db_); // another connection sees it while the store is still open
+    EXPECT_EQ(raw.queryInt("SELECT value FROM settings WHERE key = 'volume'"), 11);
+    store->setInt("volume", 12);
+    EXPECT_EQ(raw.queryInt("SELECT value FROM settings WHERE key = 'volume'"), 12);
+    store->deleteKey("volume");
+    EXPECT_EQ(raw.queryInt("SELECT count(*) FROM settings"), 0);
+}
+
+TEST_F(SqliteSettingsTest, AFailedWriteThrowsAndChangesNothing) {
+    auto store = SqliteSettings::open(db_);
+    store->setInt("a", 1);
+    {
+        RawDb lock(db_);
+        lock.exec("BEGIN EXCLUSIVE"); // the store's writes time out on this lock
+        try {
+            store->setInt("a", 2);
+            ADD_FAILURE() << "a write under another connection's lock did not throw";
+        } catch (const SettingsError& e) {
+            EXPECT_CONTAINS(e.what(), db_.string());
+            EXPECT_CONTAINS(e.what(), "\"a\"");
+        }
+        EXPECT_THROW(store->setString("b", "x"), SettingsError);
+        EXPECT_THROW(store->deleteKey("a"), SettingsError);
+        EXPECT_EQ(store->getInt("a"), 1);
+        EXPECT_FALSE(store->hasKey("b"));
+        lock.exec("COMMIT");
+    }
+    store->setInt("a", 3); // usable again once the lock is gone
+    EXPECT_EQ(SqliteSettings::open(db_)->getInt("a"), 3);
+}
+
+TEST_F(SqliteSettingsTest, KeysAndValuesAreBoundNotSpliced) {
+    const std::string evil = "x'); DROP TABLE settings; --";
+    const std::string quotes = "\"a\" 'b' ?1 :name";
+    {
+        auto store = SqliteSettings::open(db_);
+        store->setString(evil, evil);
+        store->setInt(quotes, 4);
+        store->deleteKey("' OR 1=1 --");
+    }
+    auto store = SqliteSettings::open(db_);
+    EXPECT_EQ(store->getString(evil), evil);
+    EXPECT_EQ(store->getInt(quotes), 4);
+}
+
+TEST_F(SqliteSettingsTest, MarksNewDatabasesAsOurs) {
+    SqliteSettings::open(db_)->setInt("a", 1);
+    RawDb raw(db_);
+    EXPECT_EQ(raw.queryInt("PRAGMA application_id"), SqliteSettings::kApplicationId);
+    EXPECT_EQ(raw.queryInt("PRAGMA user_version"), SqliteSettings::kSchemaVersion);
+}
+
+TEST_F(SqliteSettingsTest, ReopeningOurDatabaseChangesNothing) {
+    SqliteSettings::open(db_)->setInt("a", 1);
+    const std::string before = readBytes(db_);
+    SqliteSettings::open(db_);
+    EXPECT_EQ(readBytes(db_), before);
+}
+
+TEST_F(SqliteSettingsTest, CreatesMissingParentFolders) {
+    const fs::path deep = dir_ / "a" / "b" / "c" / "settings.db";
+    SqliteSettings::open(deep)->setString("k", "v");
+    EXPECT_TRUE(fs::is_regular_file(deep));
+    EXPECT_EQ(SqliteSettings::open(deep)->getString("k"), "v");
+}
+
+TEST_F(SqliteSettingsTest, InitialisesAnEmptyFile) {
+    writeBytes(db_, "");
+    SqliteSettings::open(db_)->setInt("a", 2);
+    EXPECT_EQ(SqliteSettings::open(db_)->getInt("a"), 2);
+}
+
+TEST_F(SqliteSettingsTest, InitialisesAnEmptySqliteDatabase) {
+    {
+        RawDb raw(db_);
+        raw.exec("PRAGMA page_size = 4096; VACUUM"); // writes a header, holds no tables
+    }
+    ASSERT_GT(fs::file_size(db_), 0u);
+    SqliteSettings::open(db_)->setInt("a", 2);
+    EXPECT_EQ(SqliteSettings::open(db_)->getInt("a"), 2);
+}
+
+TEST_F(SqliteSettingsTest, RefusesATextFileAndLeavesItUnchanged) {
+    writeBytes(db_, "volume=7\nname=player\n");
+    expectRefusedUnchanged(db_);
+    const std::string message = openError(db_);
+    EXPECT_CONTAINS(message, "not a SQLite database");
+}
+
+TEST_F(SqliteSettingsTest, RefusesBinaryJunkAndLeavesItUnchanged) {
+    std::string junk(8192, '\0');
+    for (std::size_t i = 0; i < junk.size(); ++i)
+        junk[i] = static_cast<char>((i * 131 + 7) % 256);
+    writeBytes(db_, junk);
+    expectRefusedUnchanged(db_);
+    writeBytes(db_, "x"); // shorter than a SQLite header
+    expectRefusedUnchanged(db_);
+}
+
+TEST_F(SqliteSettingsTest, RefusesADamagedSqliteFileAndLeavesItUnchanged) {
+    {
+        RawDb raw(db_);
+        raw.exec("CREATE TABLE t (x); INSERT INTO t VALUES (1)");
+    }
+    std::string bytes = readBytes(db_);
+    ASSERT_GT(bytes.size(), 100u);
+    bytes[16] = 0x00; // a page size of 3: invalid
+    bytes[17] = 0x03;
+    writeBytes(db_, bytes);
+    expectRefusedUnchanged(db_);
+}
+
+TEST_F(SqliteSettingsTest, RefusesAForeignSqliteDatabaseAndLeavesItUnchanged) {
+    {
+        RawDb raw(db_);
+        raw.exec("CREATE TABLE settings (key TEXT PRIMARY KEY, value); INSERT INTO settings VALUES ('a', 1)");
+    }
+    expectRefusedUnchanged(db_);
+    EXPECT_CONTAINS(openError(db_), "another program");
+}
+
+TEST_F(SqliteSettingsTest, RefusesADatabaseMarkedForAnotherProgram) {
+    {
+        RawDb raw(db_);
+        raw.exec("PRAGMA application_id = 1234");
+    }
+    expectRefusedUnchanged(db_);
+    EXPECT_CONTAINS(openError(db_), "application_id 0x000004d2");
+
+    const fs::path withTables = dir_ / "other.db";
+    {
+        RawDb raw(withTables);
+        raw.exec("PRAGMA application_id = 1234; CREATE TABLE t (x)");
+    }
+    expectRefusedUnchanged(withTables);
+}
+
+TEST_F(SqliteSettingsTest, RefusesADatabaseFromANewerTriform) {
+    {
+        RawDb raw(db_);
+        raw.exec("PRAGMA application_id = " + std::to_string(SqliteSettings::kApplicationId) +
+                 "; PRAGMA user_version = 99; CREATE TABLE settings (key, type, value, extra)");
+    }
+    const std::string before = readBytes(db_);
+    const std::string message = openError(db_);
+    EXPECT_CONTAINS(message, db_.string());
+    EXPECT_CONTAINS(message, "newer triform");
+    EXPECT_EQ(readBytes(db_), before);
+}
+
+TEST_F(SqliteSettingsTest, IgnoresDamagedRowsAndKeepsTheRest) {
+    SqliteSettings::open(db_)->setInt("good", 1);
+    {
+        RawDb raw(db_);
+        raw.exec("INSERT INTO settings VALUES ('bad int', 'int', 'abc'), ('too big', 'int', 5000000000),"
+                 " ('float as int', 'float', 3), ('text as blob', 'string', x'41')");
+    }
+    auto store = SqliteSettings::open(db_);
+    EXPECT_EQ(store->getInt("good"), 1);
+    EXPECT_FALSE(store->hasKey("bad int"));
+    EXPECT_FALSE(store->hasKey("too big"));
+    EXPECT_FALSE(store->hasKey("float as int"));
+    EXPECT_FALSE(store->hasKey("text as blob"));
+    store->setInt("bad int", 3); // a damaged row is overwritten by the next write
+    EXPECT_EQ(SqliteSettings::open(db_)->getInt("bad int"), 3);
+}
+
+TEST_F(SqliteSettingsTest, UnopenablePathsGiveOneClearError) {
+    // A parent "folder" that is a file cannot be created.
+    const fs::path blocker = dir_ / "blocker";
+    writeBytes(blocker, "not a folder");
+    const fs::path underFile = blocker / "sub" / "settings.db";
+    std::string message = openError(underFile);
+    EXPECT_CONTAINS(message, underFile.string());
+    EXPECT_EQ(readBytes(blocker), "not a folder");
+
+    // A folder where the file should be.
+    const fs::path folder = dir_ / "folder.db";
+    fs::create_directories(folder);
+    message = openError(folder);
+    EXPECT_CONTAINS(message, folder.string());
+    EXPECT_CONTAINS(message, "folder");
+
+    EXPECT_CONTAINS(openError(""), "no path");
+}
+
+TEST_F(SqliteSettingsTest, FoldersAndFilesWithoutPermissionGiveOneClearError) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permission checks do not apply to root";
+    std::string message;
+    const fs::path locked = dir_ / "locked";
+    fs::create_directories(locked);
+    fs::permissions(locked, fs::perms::none);
+    message = openError(locked / "settings.db");
+    EXPECT_CONTAINS(message, (locked / "settings.db").string());
+    message = openError(locked / "deeper" / "settings.db");
+    EXPECT_CONTAINS(message, (locked / "deeper" / "settings.db").string());
+    fs::permissions(locked, fs::perms::owner_all);
+
+    const fs::path unreadable = dir_ / "unreadable.db";
+    SqliteSettings::open(unreadable)->setInt("a", 1);
+    fs::permissions(unreadable, fs::perms::none);
+    EXPECT_CONTAINS(openError(unreadable), unreadable.string());
+}
+
+TEST_F(SqliteSettingsTest, MemoryDatabaseWorks) {
+    const auto before = listFolder(fs::current_path());
+    auto store = SqliteSettings::open(":memory:");
+    store->setInt("i", 1);
+    store->setFloat("f", -0.0f);
+    store->setString("s", "text");
+    EXPECT_EQ(store->getInt("i"), 1);
+    EXPECT_EQ(bits(store->getFloat("f", 1.0f)), bits(-0.0f));
+    EXPECT_EQ(store->getString("s"), "text");
+    store->deleteKey("i");
+    EXPECT_FALSE(store->hasKey("i"));
+    // Each in-memory store is its own.
+    EXPECT_FALSE(SqliteSettings::open(":memory:")->hasKey("s"));
+    EXPECT_EQ(listFolder(fs::current_path()), before);
+}
+
+TEST_F(SqliteSettingsTest, WorksThroughTheHostInterface) {
+    std::unique_ptr<host::Settings> store = SqliteSettings::open(db_);
+    store->setFloat("gamma", 2.2f);
+    store.reset();
+    std::unique_ptr<host::Settings> again = SqliteSettings::open(db_);
+    EXPECT_EQ(again->getFloat("gamma"), 2.2f);
+}
+
+// Sets or unsets an environment variable for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(DefaultSettingsPath, UsesXdgDataHomeThenHome) {
+    {
+        ScopedEnv xdg("XDG_DATA_HOME", "/data/here");
+        ScopedEnv home("HOME", "/home/player");
+        EXPECT_EQ(engine::defaultSettingsPath(), fs::path("/data/here/triform/settings.db"));
+    }
+    {
+        ScopedEnv xdg("XDG_DATA_HOME", nullptr);
+        ScopedEnv home("HOME", "/home/player");
+        EXPECT_EQ(engine::defaultSettingsPath(), fs::path("/home/player/.local/share/triform/settings.db"));
+    }
+    {
+        ScopedEnv xdg("XDG_DATA_HOME", ""); // empty or relative: ignored, as the XDG spec says
+        ScopedEnv home("HOME", "/home/player");
+        EXPECT_EQ(engine::defaultSettingsPath(), fs::path("/home/player/.local/share/triform/settings.db"));
+        ScopedEnv relative("XDG_DATA_HOME", "relative/dir");
+        EXPECT_EQ(engine::defaultSettingsPath(), fs::path("/home/player/.local/share/triform/settings.db"));
+    }
+    {
+        ScopedEnv xdg("XDG_DATA_HOME", nullptr);
+        ScopedEnv home("HOME", nullptr); // falls back to the password database
+        const fs::path path = engine::defaultSettingsPath();
+        EXPECT_TRUE(path.is_absolute());
+        EXPECT_EQ(path.filename(), "settings.db");
+    }
+}
+
+} // namespace
