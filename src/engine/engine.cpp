@@ -4,6 +4,7 @@
 #include "engine/headless_app.h"
 #include "engine/scene_parser.h"
 #include "engine/sqlite_settings.h"
+#include "engine/subsystem.h"
 #include "engine/world_impl.h"
 
 namespace engine {
@@ -30,6 +31,7 @@ Engine::Engine(const EngineOptions& options) {
     switcher_ = switcher.get();
     impl->scenes = std::move(switcher);
     world_ = std::make_unique<host::World>(std::move(impl));
+    installSubsystems(*world_);
     log_ = std::make_unique<LogRecorder>(world_->time(), options.logEcho);
     host::installSettings(settings_.get());
 }

@@ -1,6 +1,8 @@
 #pragma once
 // A part of the engine that takes a turn in the frame loop (physics,
 // animation, navigation).
+#include <memory>
+
 namespace host {
 class World;
 class GameObject;
@@ -18,5 +20,11 @@ public:
     // Before the object's memory goes.
     virtual void objectDestroyed(host::GameObject&) {}
 };
+
+// Each engine part registers a factory once; every world gets one of each,
+// made in `order` (physics before animation before navigation) and run in it.
+using SubsystemFactory = std::unique_ptr<Subsystem> (*)(host::World&);
+bool registerSubsystem(int order, SubsystemFactory factory);
+void installSubsystems(host::World& world);
 
 } // namespace engine

@@ -166,5 +166,7 @@ Application& World::app() { return *impl_->app; }
 Scenes& World::scenes() { return *impl_->scenes; }
 Settings& World::settings() { return impl_->settings ? *impl_->settings : host::settings(); }
 const Assets& World::assets() const { return *impl_->assets; }
+Physics& World::physics() { return *impl_->physics; }
+Navigation& World::navigation() { return *impl_->navigation; }
 
 } // namespace host

@@ -16,6 +16,11 @@ class Subsystem;
 } // namespace engine
 
 namespace host {
+class Physics;
+class Navigation;
+} // namespace host
+
+namespace host {
 
 struct World::Impl {
     std::vector<std::unique_ptr<GameObject>> objects;
@@ -37,7 +42,11 @@ struct World::Impl {
     Settings* settings = nullptr;
     std::shared_ptr<Assets> assets = std::make_shared<Assets>();
     std::unique_ptr<engine::SceneSwitcher> scenes;
-    std::vector<engine::Subsystem*> subsystems;
+    std::vector<engine::Subsystem*> subsystems; // in frame order
+    std::vector<std::unique_ptr<engine::Subsystem>> ownedSubsystems;
+    // Set by the subsystems that provide them.
+    Physics* physics = nullptr;
+    Navigation* navigation = nullptr;
 
     engine::RoutineScheduler routines;
     engine::DelayedCalls delayedCalls;

@@ -18,6 +18,8 @@ namespace host {
 
 class Component;
 class Assets;
+class Physics;
+class Navigation;
 
 class World {
 public:
@@ -56,6 +58,9 @@ public:
     Scenes& scenes();
     Settings& settings();
     const Assets& assets() const;
+    // Present once the engine's physics and navigation parts are installed.
+    Physics& physics();
+    Navigation& navigation();
 
     // One frame of the brief's frame order.
     void step();
