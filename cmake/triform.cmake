@@ -25,6 +25,8 @@ function(triform_test name dir)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest_main)
+  # Component kinds register when their library loads: keep every library.
+  target_link_options(${name} PRIVATE "LINKER:--no-as-needed")
   target_compile_definitions(${name} PRIVATE TRIFORM_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              TRIFORM_BINARY_DIR="${PROJECT_BINARY_DIR}")
   triform_warnings(${name})

@@ -43,8 +43,6 @@ void World::step() {
     t.deltaTime_ = std::min(frame * t.timeScale_, Time::kMaxFrameGameTime);
     t.time_ += t.deltaTime_;
     t.realTime_ += real;
-    RoutineClock::gameTime = t.time_;
-    RoutineClock::realTime = t.realTime_;
 
     // 1. input
     impl.input.beginFrame(real);
@@ -63,7 +61,7 @@ void World::step() {
     dispatch(impl, HookUpdate, [](Component& c) { c.update(); });
     // 5. delayed calls, then routines
     impl.delayedCalls.runDue(t.time_);
-    impl.routines.resumeDue(t.frameCount_, t.time_, t.realTime_);
+    impl.routines.resumeDue({t.frameCount_, t.time_, t.realTime_});
     // 6. animation and navigation
     for (engine::Subsystem* s : impl.subsystems) s->animate(*this, t.deltaTime_);
     // 7. after-frame hooks

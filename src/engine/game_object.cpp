@@ -108,7 +108,8 @@ RoutineRef Component::startRoutine(Routine routine, std::string name) {
         return RoutineRef();
     }
     auto& impl = world().impl();
-    return impl.routines.start(*this, std::move(routine), std::move(name), impl.time.frameCount());
+    const Time& t = impl.time;
+    return impl.routines.start(*this, std::move(routine), std::move(name), {t.frameCount(), t.time(), t.realTime()});
 }
 
 void Component::stopRoutine(std::string_view name) { world().impl().routines.stop(*this, name); }

@@ -36,7 +36,7 @@ RoutineScheduler::~RoutineScheduler() {
 }
 
 host::RoutineRef RoutineScheduler::start(host::Component& owner, host::Routine routine, std::string name,
-                                         int frame) {
+                                         const Clock& now) {
     auto state = std::make_shared<RoutineState>();
     static std::uint64_t nextId = 1;
     state->id = nextId++;
@@ -45,12 +45,12 @@ host::RoutineRef RoutineScheduler::start(host::Component& owner, host::Routine r
         state->finished = true;
         return host::RoutineRef(state);
     }
-    entries_.push_back({state, owner.handle(), &owner.gameObject(), std::move(name), frame});
-    resume(entries_.back(), frame);
+    entries_.push_back({state, owner.handle(), &owner.gameObject(), std::move(name), now.frame});
+    resume(entries_.back(), now);
     return host::RoutineRef(state);
 }
 
-void RoutineScheduler::resume(Entry& e, int frame) {
+void RoutineScheduler::resume(Entry& e, const Clock& now) {
     // `e` may move if the routine starts others; keep the state alive locally.
     std::shared_ptr<RoutineState> state = e.state;
     state->running = true;
@@ -67,9 +67,12 @@ void RoutineScheduler::resume(Entry& e, int frame) {
         destroyFrame(*state);
         return;
     }
+    host::Wait& w = promise.wait;
+    if (w.kind == WaitKind::GameTime) w.until = now.gameTime + w.seconds;
+    if (w.kind == WaitKind::RealTime) w.until = now.realTime + w.seconds;
     // Find the entry again: the vector may have grown during the resume.
     for (Entry& x : entries_)
-        if (x.state == state) x.waitFrame = frame;
+        if (x.state == state) x.waitFrame = now.frame;
 }
 
 void RoutineScheduler::requestStop(Entry& e) {
@@ -98,7 +101,7 @@ void RoutineScheduler::stopAllOf(const host::GameObject& object) {
         if (e.object == &object && !e.state->finished) requestStop(e);
 }
 
-void RoutineScheduler::resumeDue(int frame, double gameTime, double realTime) {
+void RoutineScheduler::resumeDue(const Clock& now) {
     const size_t count = entries_.size();
     for (size_t i = 0; i < count; ++i) {
         RoutineState& s = *entries_[i].state;
@@ -111,12 +114,12 @@ void RoutineScheduler::resumeDue(int frame, double gameTime, double realTime) {
         bool due = false;
         switch (w.kind) {
         case WaitKind::None:
-        case WaitKind::Frame: due = frame > entries_[i].waitFrame; break;
-        case WaitKind::GameTime: due = frame > entries_[i].waitFrame && gameTime >= w.until; break;
-        case WaitKind::RealTime: due = frame > entries_[i].waitFrame && realTime >= w.until; break;
+        case WaitKind::Frame: due = now.frame > entries_[i].waitFrame; break;
+        case WaitKind::GameTime: due = now.frame > entries_[i].waitFrame && now.gameTime >= w.until; break;
+        case WaitKind::RealTime: due = now.frame > entries_[i].waitFrame && now.realTime >= w.until; break;
         case WaitKind::Routine: due = !w.other || w.other->finished; break;
         }
-        if (due) resume(entries_[i], frame);
+        if (due) resume(entries_[i], now);
     }
     std::erase_if(entries_, [](const Entry& e) { return e.state->finished; });
 }

@@ -17,14 +17,20 @@ namespace engine {
 
 class RoutineScheduler {
 public:
+    struct Clock {
+        int frame;
+        double gameTime;
+        double realTime;
+    };
+
     ~RoutineScheduler();
-    host::RoutineRef start(host::Component& owner, host::Routine routine, std::string name, int frame);
+    host::RoutineRef start(host::Component& owner, host::Routine routine, std::string name, const Clock& now);
     void stop(const host::Component& owner, std::string_view name);
     void stop(const host::RoutineRef& routine);
     void stopAll(const host::Component& owner);
     void stopAllOf(const host::GameObject& object);
     // Resumes every routine whose wait is over.
-    void resumeDue(int frame, double gameTime, double realTime);
+    void resumeDue(const Clock& now);
     size_t size() const { return entries_.size(); }
 
 private:
@@ -35,7 +41,7 @@ private:
         std::string name;
         int waitFrame; // frame in which the current wait began
     };
-    void resume(Entry& e, int frame);
+    void resume(Entry& e, const Clock& now);
     void requestStop(Entry& e);
     std::vector<Entry> entries_;
 };

@@ -18,7 +18,8 @@ struct RoutineState; // scheduler bookkeeping, shared with handles
 
 struct Wait {
     WaitKind kind = WaitKind::None;
-    double until = 0;                     // game or real time to resume at
+    double seconds = 0;                   // how long, from the moment it began
+    double until = 0;                     // game or real time to resume at, set by the host
     std::shared_ptr<RoutineState> other;  // routine to wait for
 };
 
@@ -83,27 +84,18 @@ public:
     const std::shared_ptr<RoutineState>& state() const { return state_; }
 
     bool await_ready() const noexcept { return finished(); }
-    void await_suspend(Routine::Handle h) const noexcept { h.promise().wait = {WaitKind::Routine, 0, state_}; }
+    void await_suspend(Routine::Handle h) const noexcept { h.promise().wait = {WaitKind::Routine, 0, 0, state_}; }
     void await_resume() const noexcept {}
 
 private:
     std::shared_ptr<RoutineState> state_;
 };
 
-// The clocks the awaitables read; kept current by the frame loop.
-struct RoutineClock {
-    static inline double gameTime = 0;
-    static inline double realTime = 0;
-};
-
 struct WaitAwaitable {
     WaitKind kind;
     double seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const noexcept {
-        double base = kind == WaitKind::RealTime ? RoutineClock::realTime : RoutineClock::gameTime;
-        h.promise().wait = {kind, base + seconds, nullptr};
-    }
+    void await_suspend(Routine::Handle h) const noexcept { h.promise().wait = {kind, seconds, 0, nullptr}; }
     void await_resume() const noexcept {}
 };
 

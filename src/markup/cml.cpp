@@ -73,7 +73,7 @@ bool CML::CopyNode(const cmlData& existing) {
     auto node = std::make_shared<cmlData>(Count());
     node->data_type = copy->data_type;
     // A source without "id" leaves a placeholder "0" in the copy; the new node keeps its position instead.
-    for (const auto& [name, value] : copy->defined)
+    for (const auto [name, value] : copy->defined)
         if (name != "id") node->Set(name, value);
     node->data = copy->data;
     Elements.push_back(std::move(node));

@@ -41,7 +41,7 @@ std::optional<std::array<float, N>> readParts(std::string_view text, std::size_t
 }
 
 template <std::size_t N>
-std::optional<std::array<float, N>> readParts(const std::string* text, std::size_t minChars) {
+std::optional<std::array<float, N>> readParts(std::optional<std::string_view> text, std::size_t minChars) {
     if (!text) return std::nullopt;
     return readParts<N>(*text, minChars, *text);
 }
@@ -51,10 +51,10 @@ std::optional<std::array<float, N>> readParts(const std::string* text, std::size
 cmlData::cmlData(int id) { ID(id); }
 
 int cmlData::ID() const {
-    const std::string* text = defined.find(kIdField);
+    const auto text = defined.find(kIdField);
     if (!text) return 0;
     const auto id = text::parseInt(*text);
-    if (!id) throw FormatError("identifier '" + *text + "' is not an integer");
+    if (!id) throw FormatError("identifier '" + std::string(*text) + "' is not an integer");
     return *id;
 }
 
@@ -71,7 +71,7 @@ void cmlData::AppendTo(std::string& out, bool include_id) const {
     out += '<';
     out += data_type;
     out += '>';
-    for (const auto& [name, text] : defined) {
+    for (const auto [name, text] : defined) {
         if (!include_id && name == kIdField) continue;
         out += "\n\t[";
         out += name;
@@ -94,22 +94,22 @@ std::string cmlData::ToString(bool include_id) const {
 void cmlData::Set(std::string_view name, std::string_view text) { defined.set(name, text); }
 
 int cmlData::Int(std::string_view named) const {
-    const std::string* text = defined.find(named);
+    const auto text = defined.find(named);
     return text ? text::parseInt(*text).value_or(0) : 0;
 }
 
 float cmlData::Float(std::string_view named) const {
-    const std::string* text = defined.find(named);
+    const auto text = defined.find(named);
     return text ? text::parseFloat(*text).value_or(0.0f) : 0.0f;
 }
 
 std::string cmlData::String(std::string_view named) const {
-    const std::string* text = defined.find(named);
-    return text ? *text : std::string();
+    const auto text = defined.find(named);
+    return text ? std::string(*text) : std::string();
 }
 
 bool cmlData::Bool(std::string_view named) const {
-    const std::string* text = defined.find(named);
+    const auto text = defined.find(named);
     if (!text) return false;
     const std::string_view t = text::trim(*text);
     if (t.size() == 4 && (t[0] | 0x20) == 't' && (t[1] | 0x20) == 'r' && (t[2] | 0x20) == 'u' &&
@@ -139,7 +139,7 @@ Rect cmlData::Rect4(std::string_view named) const {
 }
 
 Color cmlData::Color4(std::string_view named) const {
-    const std::string* text = defined.find(named);
+    const auto text = defined.find(named);
     if (!text) return Color{};
     // "RGBA(r, g, b, a)" and "(r, g, b, a)" read alike: a prefix before the first '(' is dropped.
     std::string_view from = *text;
@@ -176,7 +176,8 @@ void cmlData::ProcessCombinedFields(std::string_view combined) {
 cmlDataRef cmlData::Copy(CMLCopyMode mode, std::string_view id_value) const {
     auto copy = std::make_shared<cmlData>(0);
     copy->data_type = data_type;
-    for (const auto& [name, text] : defined) {
+    copy->defined.reserve(defined.size() + 1, defined.textBytes() + id_value.size() + 3);
+    for (const auto [name, text] : defined) {
         if (name != kIdField) {
             copy->Set(name, text);
             continue;

@@ -92,7 +92,7 @@ cmlDataRef CML::NodeWithField(std::string_view field, std::string_view val) cons
 std::optional<NodeList> CML::NodesWithField(std::string_view field, std::string_view val) const {
     NodeList result;
     for (const cmlDataRef& node : Elements) {
-        const std::string* text = node->defined.find(field);
+        const auto text = node->defined.find(field);
         if (text && (val.empty() || *text == val)) result.push_back(node);
     }
     if (result.empty()) return std::nullopt;

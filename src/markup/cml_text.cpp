@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <typeinfo>
 
 namespace markup {
 
@@ -48,6 +49,16 @@ std::string normalizeLines(std::string raw) {
     return out;
 }
 
+// Header nodes never carry their identifier. Plain records are written straight into the
+// output; a record type of its own is asked for its text.
+void appendNode(std::string& out, const cmlData& node, bool include_id) {
+    const bool withId = node.data_type == kHeaderType ? false : include_id;
+    if (typeid(node) == typeid(cmlData))
+        node.AppendTo(out, withId);
+    else
+        out += node.ToString(withId);
+}
+
 } // namespace
 
 float CML::DocumentCMLVersion() {
@@ -65,7 +76,7 @@ std::string CML::ToString(bool include_id) {
     ImbedCMLData();
     std::string out;
     for (const cmlDataRef& node : Elements) {
-        out += node->ToString(node->data_type == kHeaderType ? false : include_id);
+        appendNode(out, *node, include_id);
         out += '\n';
     }
     return out;
@@ -74,6 +85,27 @@ std::string CML::ToString(bool include_id) {
 bool CML::ParseFile(std::string_view data) {
     if (data.empty()) return false;
     Initialize();
+    // Node lines mostly start a line of their own; sizing the list once keeps it from moving.
+    std::size_t nodeLines = data[0] == '<';
+    for (const char* p = data.data(), *end = p + data.size();
+         (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) && ++p < end;)
+        nodeLines += *p == '<';
+    Elements.reserve(nodeLines);
+    // A node's field and data lines are gathered until the node ends, so that its storage is sized once.
+    std::vector<std::pair<std::string_view, std::string_view>> fields;
+    std::vector<std::string_view> lines;
+    std::size_t fieldBytes = 0;
+    const auto flush = [&] {
+        if (Elements.empty()) return;
+        cmlData& node = *Elements.back();
+        node.defined.reserve(node.defined.size() + fields.size(), node.defined.textBytes() + fieldBytes);
+        for (const auto& [name, value] : fields) node.Set(name, value);
+        node.data.reserve(node.data.size() + lines.size());
+        for (std::string_view line : lines) node.AddToData(line);
+        fields.clear();
+        lines.clear();
+        fieldBytes = 0;
+    };
     for (std::size_t pos = 0;;) {
         const std::size_t nl = data.find('\n', pos);
         const std::string_view line =
@@ -85,17 +117,22 @@ bool CML::ParseFile(std::string_view data) {
                 const std::string_view inner = text::trim(line.substr(1, close - 1));
                 const std::string_view rest = line.substr(close + 1);
                 if (open == '[') {
-                    if (!Elements.empty()) Elements.back()->Set(inner, text::trim(rest));
+                    if (!Elements.empty()) {
+                        fields.emplace_back(inner, text::trim(rest));
+                        fieldBytes += inner.size() + fields.back().second.size();
+                    }
                 } else if (!inner.empty()) {
+                    flush();
                     AddNode(inner, rest);
                 }
             } else if (!Elements.empty()) {
-                Elements.back()->AddToData(line);
+                lines.push_back(line);
             }
         }
         if (nl == std::string_view::npos) break;
         pos = nl + 1;
     }
+    flush();
     Node = First();
     return true;
 }
@@ -139,7 +176,7 @@ bool CML::SaveFile(const std::filesystem::path& FileName, bool include_id) {
     // Nodes are separated by an empty line; the text goes out in large pieces.
     std::string buffer;
     for (const cmlDataRef& node : Elements) {
-        buffer += node->ToString(node->data_type == kHeaderType ? false : include_id);
+        appendNode(buffer, *node, include_id);
         buffer += "\n\n";
         if (buffer.size() >= (1u << 16)) {
             out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));

@@ -1,0 +1,3 @@
+#include "flow/countdowntimer.h"
+
+TRIFORM_COMPONENT(countdowntimer)

@@ -1,0 +1,3 @@
+#include "probe_component.h"
+
+TRIFORM_COMPONENT(Probe)
