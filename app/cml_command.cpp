@@ -81,7 +81,8 @@ int check(const Options& o, markup::CML& doc, std::ostream& out, std::ostream& e
     out << o.file << ": " << doc.Count() << (doc.Count() == 1 ? " node" : " nodes") << '\n';
     out << "version: " << (hasHeader ? markup::text::formatFloat(version) : "none (no header)") << '\n';
     out << "types:\n";
-    for (const auto& [type, count] : types) out << "  " << type << ": " << count << '\n';
+    for (const auto& [type, count] : types)
+        out << "  " << type << ": " << count << '\n';
     if (version > markup::CML::CMLVersion) {
         err << o.file << ": document version " << markup::text::formatFloat(version)
             << " is newer than this library's " << markup::text::formatFloat(markup::CML::CMLVersion) << '\n';
@@ -110,7 +111,7 @@ int query(const Options& o, markup::CML& doc, std::ostream& out, std::ostream& e
     int matches = 0;
     for (const markup::cmlDataRef& node : doc.AllDataOfType(*o.type)) {
         if (o.field) {
-            const std::string* text = node->defined.find(*o.field);
+            const auto text = node->defined.find(*o.field);
             if (!text || (o.value && *text != *o.value)) continue;
         }
         out << node->ToString(true) << '\n';

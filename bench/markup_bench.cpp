@@ -42,9 +42,8 @@ SourceNode makeNode(int i) {
         {"position", "(" + std::to_string(i % 97) + ".5, -3.25, " + std::to_string(i % 13) + ".125)"},
         {"rotation", "(0, 0.7071, 0, 0.7071)"},
         {"health", std::to_string(10 + i % 90)},
-        {"active", i % 3 ? "true" : "false"},
     };
-    n.data = "spawned in wave " + std::to_string(i % 12) + " near the docks";
+    n.data = "wave " + std::to_string(i % 12) + " near docks";
     return n;
 }
 
@@ -176,15 +175,16 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
 
     const auto& s = reporter.seconds;
-    const auto has = [&](const char* name) { return s.count(name) != 0; };
+    const auto has = [&](const std::string& name) { return s.count(name + "/min_time:2.000") != 0; };
+    const auto at = [&](const std::string& name) { return s.at(name + "/min_time:2.000"); };
     const double mb = static_cast<double>(corpus().cml.size()) / 1e6;
     std::printf("\ndocument: %d nodes, %.1f MB\n", kNodes, mb);
-    if (has("BM_CmlParse")) std::printf("parse:  %.0f MB/s (goal 250)\n", mb / s.at("BM_CmlParse"));
-    if (has("BM_CmlWrite")) std::printf("write:  %.0f MB/s (goal 600)\n", mb / s.at("BM_CmlWrite"));
+    if (has("BM_CmlParse")) std::printf("parse:  %.0f MB/s (goal 250)\n", mb / at("BM_CmlParse"));
+    if (has("BM_CmlWrite")) std::printf("write:  %.0f MB/s (goal 600)\n", mb / at("BM_CmlWrite"));
     if (has("BM_CmlParseAndFree") && has("BM_JsonParse") && has("BM_TomlParse")) {
-        const double peer = std::min(s.at("BM_JsonParse"), s.at("BM_TomlParse"));
+        const double peer = std::min(at("BM_JsonParse"), at("BM_TomlParse"));
         std::printf("whole document (parse and free) %.1fx faster than the faster peer (goal 5x)\n",
-                    peer / s.at("BM_CmlParseAndFree"));
+                    peer / at("BM_CmlParseAndFree"));
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "engine/content.h"
 
+#include "engine/animation/controller_loader.h"
 #include "engine/content_error.h"
 #include "engine/json.h"
 #include "host/animation.h"
@@ -117,7 +118,7 @@ void readAssets(const fs::path& file, host::Assets& assets) {
     });
     names("sprites", [&](const std::string& name, const json::Value&) { assets.add<host::Sprite>(name); });
     names("animatorControllers",
-          [&](const std::string& name, const json::Value&) { assets.add<host::AnimatorController>(name); });
+          [&](const std::string& name, const json::Value& e) { addAnimatorController(assets, name, e, r.file); });
 }
 
 } // namespace

@@ -38,7 +38,7 @@ Engine::Engine(const EngineOptions& options) {
 
 Engine::~Engine() {
     world_.reset();
-    host::installSettings(nullptr);
+    if (&host::settings() == settings_.get()) host::installSettings(nullptr);
 }
 
 void Engine::loadNow(std::string_view scene) {
@@ -54,6 +54,8 @@ void Engine::loadJson(std::string_view text, const std::string& file) {
     else context.assets = &world_->assets();
     switcher_->switchNow(*world_, *parseScene(text, file, context));
 }
+
+host::Assets& Engine::assets() { return *world_->impl().assets; }
 
 void Engine::step(int frames) {
     for (int i = 0; i < frames; ++i) world_->step();

@@ -36,6 +36,8 @@ public:
     const Content* content() const { return content_.get(); }
     SceneSwitcher& scenes() { return *switcher_; }
     host::Settings& settings() { return *settings_; }
+    // The world's assets, for tests that add their own.
+    host::Assets& assets();
 
     // Loads a scene of the content at once (start-up).
     void loadNow(std::string_view scene);

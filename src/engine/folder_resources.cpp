@@ -36,10 +36,12 @@ std::optional<std::string> readFile(const fs::path& path) {
 FolderTextResources::FolderTextResources(fs::path root) : root_(std::move(root)) {}
 
 std::optional<std::string> FolderTextResources::loadText(std::string_view name) const {
-    if (name.empty() || name.find("..") != std::string_view::npos || name.find('\0') != std::string_view::npos)
+    if (name.empty() || name.find("..") != std::string_view::npos ||
+        name.find('\0') != std::string_view::npos)
         return std::nullopt;
     const fs::path relative(name);
-    if (relative.is_absolute() || relative.has_root_name() || relative.has_root_directory()) return std::nullopt;
+    if (relative.is_absolute() || relative.has_root_name() || relative.has_root_directory())
+        return std::nullopt;
     std::error_code ec;
     const fs::path root = fs::weakly_canonical(root_, ec);
     if (ec) return std::nullopt;

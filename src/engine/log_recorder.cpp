@@ -11,7 +11,10 @@ LogRecorder::LogRecorder(const host::Time& time, std::ostream* echo) : time_(tim
     host::installLogSink(this);
 }
 
-LogRecorder::~LogRecorder() { host::installLogSink(nullptr); }
+// A newer recorder may have taken over already; leave it in place.
+LogRecorder::~LogRecorder() {
+    if (host::installedLogSink() == this) host::installLogSink(nullptr);
+}
 
 void LogRecorder::write(host::LogLevel level, std::string_view text) {
     entries_.push_back({time_.frameCount(), time_.time(), level, std::string(text)});

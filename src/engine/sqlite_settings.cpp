@@ -367,29 +367,43 @@ std::string SqliteSettings::getString(std::string_view key, std::string_view fal
 
 bool SqliteSettings::hasKey(std::string_view key) const { return cache_.hasKey(key); }
 
+namespace {
+// A write the database refuses (disk full, locked by another program) is
+// logged and kept in memory, so the game goes on; the next write tries again.
+template <class F> void persist(F&& write) {
+    try {
+        write();
+    } catch (const SettingsError& e) {
+        host::logError(e.what());
+    }
+}
+} // namespace
+
 void SqliteSettings::setInt(std::string_view key, int value) {
-    save(key, value);
+    persist([&] { save(key, value); });
     cache_.setInt(key, value);
 }
 
 void SqliteSettings::setFloat(std::string_view key, float value) {
-    save(key, value);
+    persist([&] { save(key, value); });
     cache_.setFloat(key, value);
 }
 
 void SqliteSettings::setString(std::string_view key, std::string_view value) {
-    save(key, value);
+    persist([&] { save(key, value); });
     cache_.setString(key, value);
 }
 
 void SqliteSettings::deleteKey(std::string_view key) {
-    sqlite3_reset(delete_);
-    int rc = bindText(delete_, 1, key);
-    if (rc == SQLITE_OK) rc = sqlite3_step(delete_);
-    std::string why = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_);
-    sqlite3_reset(delete_);
-    sqlite3_clear_bindings(delete_);
-    if (rc != SQLITE_DONE) fail("delete \"" + std::string(key) + "\"", why);
+    persist([&] {
+        sqlite3_reset(delete_);
+        int rc = bindText(delete_, 1, key);
+        if (rc == SQLITE_OK) rc = sqlite3_step(delete_);
+        std::string why = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_);
+        sqlite3_reset(delete_);
+        sqlite3_clear_bindings(delete_);
+        if (rc != SQLITE_DONE) fail("delete \"" + std::string(key) + "\"", why);
+    });
     cache_.deleteKey(key);
 }
 

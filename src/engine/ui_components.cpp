@@ -1,4 +1,3 @@
-#include "host/animation.h"
 #include "host/log.h"
 #include "host/ui.h"
 
@@ -17,4 +16,3 @@ TRIFORM_COMPONENT_NAMED(host::Text, Text)
 TRIFORM_COMPONENT_NAMED(host::Image, Image)
 TRIFORM_COMPONENT_NAMED(host::InputField, InputField)
 TRIFORM_COMPONENT_NAMED(host::Button, Button)
-TRIFORM_COMPONENT_NAMED(host::Animator, Animator)

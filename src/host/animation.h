@@ -1,21 +1,155 @@
 #pragma once
-// Animation controllers and the animator component.
-#include "host/asset.h"
+// The animator component: plays an animator controller asset on its object.
+// The animation system advances it once a frame, then offers its root motion
+// to the object's components (or applies it), then runs the IK pass of each
+// layer that asks for one.
+#include "host/animator_controller.h"
 #include "host/component.h"
 #include "host/reflect.h"
 
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class AnimationSystem;
+}
+
 namespace host {
 
-class AnimatorController : public Asset {
-public:
-    static constexpr const char* kKind = "AnimatorController";
-    using Asset::Asset;
+struct AnimatorStateInfo {
+    std::string name; // qualified
+    std::string tag;
+    // 0 at the state's start, 1 after one play-through; keeps growing after that.
+    float normalizedTime = 0;
+    float length = 0;
+    bool loop = false;
+    bool isName(std::string_view n) const { return name == n; }
+    bool isTag(std::string_view t) const { return tag == t; }
 };
+
+enum class AvatarIKGoal { LeftFoot, RightFoot, LeftHand, RightHand };
+
+struct LookAtWeights {
+    float weight = 0;
+    float body = 0;
+    float head = 1;
+    float eyes = 0;
+    float clamp = 0.5f;
+};
+
+// Headless worlds have no visibility, so every mode animates; a renderer
+// reads the mode to skip pose writes.
+enum class AnimatorCullingMode { AlwaysAnimate, CullUpdateTransforms, CullCompletely };
 
 class Animator : public Component {
 public:
+    // Designer fields.
     const AnimatorController* controller = nullptr;
-    static void reflect(TypeBuilder<Animator>& t) { t.field("controller", &Animator::controller); }
+    float speed = 1;
+    bool applyRootMotion = false;
+    AnimatorCullingMode cullingMode = AnimatorCullingMode::AlwaysAnimate;
+
+    Animator() = default;
+    // Playback starts afresh in a copy.
+    Animator(const Animator& o);
+    static void reflect(TypeBuilder<Animator>& t);
+
+    // Swapping the asset restarts every layer in its default state with the
+    // new asset's parameter defaults.
+    void setController(const AnimatorController* c);
+
+    // Parameters by name. A name the installed asset lacks, or one of another
+    // type, reads as 0 / false and setting it has no effect.
+    bool hasParameter(std::string_view name) const;
+    float getFloat(std::string_view name) const;
+    int getInteger(std::string_view name) const;
+    bool getBool(std::string_view name) const;
+    void setFloat(std::string_view name, float value);
+    // Exponential approach towards `value`: after `dampTime` seconds about 63% of the way.
+    void setFloat(std::string_view name, float value, float dampTime, float deltaTime);
+    void setInteger(std::string_view name, int value);
+    void setBool(std::string_view name, bool value);
+    // Raised until a transition that tests it fires.
+    void setTrigger(std::string_view name);
+    void resetTrigger(std::string_view name);
+
+    // Jumps to a state at once, cancelling any transition. Layer -1: the
+    // first layer that has the state. An unknown name logs a warning.
+    void play(std::string_view state, int layer = -1, float normalizedTime = 0);
+
+    int layerCount() const;
+    float layerWeight(int layer) const;
+    void setLayerWeight(int layer, float weight); // clamped to [0, 1]
+    // Empty records for a layer the asset lacks.
+    AnimatorStateInfo currentState(int layer) const;
+    AnimatorStateInfo nextState(int layer) const;
+    bool inTransition(int layer) const;
+
+    // This update's root motion: world-space position change and the
+    // rotation change applied after the object's rotation.
+    Vec3 deltaPosition() const { return deltaPosition_; }
+    Quat deltaRotation() const { return deltaRotation_; }
+
+    // IK record of this update; cleared before each IK pass so a renderer
+    // sees only what the pass set.
+    void setIKPosition(AvatarIKGoal goal, Vec3 position);
+    Vec3 ikPosition(AvatarIKGoal goal) const;
+    void setIKPositionWeight(AvatarIKGoal goal, float weight);
+    float ikPositionWeight(AvatarIKGoal goal) const;
+    void setIKRotation(AvatarIKGoal goal, Quat rotation);
+    Quat ikRotation(AvatarIKGoal goal) const;
+    void setIKRotationWeight(AvatarIKGoal goal, float weight);
+    float ikRotationWeight(AvatarIKGoal goal) const;
+    void setLookAtPosition(Vec3 position) { lookAtPosition_ = position; }
+    Vec3 lookAtPosition() const { return lookAtPosition_; }
+    void setLookAtWeight(float weight, float body = 0, float head = 1, float eyes = 0, float clamp = 0.5f);
+    LookAtWeights lookAtWeights() const { return lookAtWeights_; }
+    // Without a skeleton the animated body sits at the object's origin.
+    Vec3 bodyPosition() const { return bodyPosition_; }
+    void setBodyPosition(Vec3 position) { bodyPosition_ = position; }
+
+private:
+    friend class engine::AnimationSystem;
+
+    struct LayerPlayback {
+        int state = -1;
+        float time = 0; // normalized
+        int next = -1;
+        float nextTime = 0;
+        float elapsed = 0;
+        float duration = 0;
+        float weight = 1;
+    };
+    struct IKGoal {
+        Vec3 position;
+        Quat rotation;
+        float positionWeight = 0;
+        float rotationWeight = 0;
+    };
+
+    // Playback follows the asset in `controller`, however it was set.
+    void sync() const;
+    int parameter(std::string_view name, AnimatorParameterType type) const;
+    AnimatorStateInfo info(int layer, int state, float time) const;
+    // One update of the state machines and of the root motion.
+    void advance(float dt);
+    void advanceLayer(int layer, float dt);
+    void startTransition(int layer, const AnimatorController::Transition& t);
+    bool conditionsHold(const AnimatorController::Transition& t) const;
+    void computeRootMotion(float dt);
+    void clearIK();
+
+    mutable const AnimatorController* bound_ = nullptr;
+    mutable std::vector<float> values_;
+    mutable std::vector<LayerPlayback> layers_;
+    Vec3 deltaPosition_;
+    Quat deltaRotation_;
+    std::array<IKGoal, 4> goals_{};
+    Vec3 lookAtPosition_;
+    LookAtWeights lookAtWeights_;
+    Vec3 bodyPosition_;
 };
 
 } // namespace host

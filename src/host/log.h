@@ -15,6 +15,7 @@ public:
 
 // Entries go to the installed sink; with none installed they go to stderr.
 void installLogSink(LogSink* sink);
+LogSink* installedLogSink();
 void logWrite(LogLevel level, std::string_view text);
 inline void logInfo(std::string_view text) { logWrite(LogLevel::Normal, text); }
 inline void logWarning(std::string_view text) { logWrite(LogLevel::Warning, text); }

@@ -35,6 +35,8 @@ void installTextResources(TextResources* resources) { g_resources = resources; }
 
 void installLogSink(LogSink* sink) { g_sink = sink; }
 
+LogSink* installedLogSink() { return g_sink; }
+
 void logWrite(LogLevel level, std::string_view text) {
     if (g_sink) {
         g_sink->write(level, text);

@@ -44,7 +44,8 @@ void CML::Initialize() {
 
 void CML::Clear() {
     // The cursor keeps its reference: it sees an emptied record that is no longer listed.
-    for (const cmlDataRef& node : Elements) node->Clear();
+    for (const cmlDataRef& node : Elements)
+        node->Clear();
     Elements.clear();
 }
 
@@ -55,7 +56,8 @@ bool CML::Join(const CML* other, CMLCopyMode copy_mode) {
     if (other == this) snapshot = Elements;
     const NodeList& source = other == this ? snapshot : other->Elements;
     Elements.reserve(Elements.size() + source.size());
-    for (const cmlDataRef& node : source) Elements.push_back(node->Copy(copy_mode, text::formatInt(Count())));
+    for (const cmlDataRef& node : source)
+        Elements.push_back(node->Copy(copy_mode, text::formatInt(Count())));
     return true;
 }
 
@@ -170,7 +172,8 @@ bool CML::InsertNode(int index, std::string_view data_type, std::string_view add
 }
 
 void CML::renumberFrom(std::size_t position) {
-    for (std::size_t p = position; p < Elements.size(); ++p) Elements[p]->ID(static_cast<int>(p));
+    for (std::size_t p = position; p < Elements.size(); ++p)
+        Elements[p]->ID(static_cast<int>(p));
 }
 
 } // namespace markup

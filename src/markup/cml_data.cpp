@@ -183,9 +183,15 @@ cmlDataRef cmlData::Copy(CMLCopyMode mode, std::string_view id_value) const {
             continue;
         }
         switch (mode) {
-        case CMLCopyMode::new_id: copy->Set(kIdField, id_value); break;
-        case CMLCopyMode::old_id: copy->Set(kIdField, text); break;
-        case CMLCopyMode::no_id: copy->Remove(kIdField); break;
+        case CMLCopyMode::new_id:
+            copy->Set(kIdField, id_value);
+            break;
+        case CMLCopyMode::old_id:
+            copy->Set(kIdField, text);
+            break;
+        case CMLCopyMode::no_id:
+            copy->Remove(kIdField);
+            break;
         }
     }
     copy->data = data;

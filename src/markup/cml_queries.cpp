@@ -10,7 +10,8 @@ namespace {
 NodeList nodesAt(const NodeList& elements, const PositionList& positions) {
     NodeList nodes;
     nodes.reserve(positions.size());
-    for (int p : positions) nodes.push_back(elements[static_cast<std::size_t>(p)]);
+    for (int p : positions)
+        nodes.push_back(elements[static_cast<std::size_t>(p)]);
     return nodes;
 }
 
@@ -23,9 +24,13 @@ std::optional<NodeList> nodesAt(const NodeList& elements, const std::optional<Po
 
 int CML::currentPosition() const { return Node ? Node->ID() : -1; }
 
-bool CML::ContainsANodeOfType(std::string_view data_type) const { return GetFirstNodeOfTypei(data_type) >= 0; }
+bool CML::ContainsANodeOfType(std::string_view data_type) const {
+    return GetFirstNodeOfTypei(data_type) >= 0;
+}
 
-cmlDataRef CML::GetFirstNodeOfType(std::string_view data_type) const { return (*this)[GetFirstNodeOfTypei(data_type)]; }
+cmlDataRef CML::GetFirstNodeOfType(std::string_view data_type) const {
+    return (*this)[GetFirstNodeOfTypei(data_type)];
+}
 
 int CML::GetFirstNodeOfTypei(std::string_view data_type) const {
     for (std::size_t i = 0; i < Elements.size(); ++i)
@@ -33,7 +38,9 @@ int CML::GetFirstNodeOfTypei(std::string_view data_type) const {
     return -1;
 }
 
-cmlDataRef CML::GetLastNodeOfType(std::string_view data_type) const { return (*this)[GetLastNodeOfTypei(data_type)]; }
+cmlDataRef CML::GetLastNodeOfType(std::string_view data_type) const {
+    return (*this)[GetLastNodeOfTypei(data_type)];
+}
 
 int CML::GetLastNodeOfTypei(std::string_view data_type) const {
     for (std::size_t i = Elements.size(); i-- > 0;)
@@ -52,7 +59,9 @@ bool CML::PositionAtFirstNodeOfType(std::string_view data_type) {
 
 std::optional<NodeList> CML::Children(int index) const { return nodesAt(Elements, Childreni(index)); }
 
-std::optional<NodeList> CML::AllChildNodes(int index) const { return nodesAt(Elements, AllChildNodesi(index)); }
+std::optional<NodeList> CML::AllChildNodes(int index) const {
+    return nodesAt(Elements, AllChildNodesi(index));
+}
 
 std::optional<PositionList> CML::Childreni(int index) const {
     if (index == -1) index = currentPosition();

@@ -6,6 +6,7 @@
 #include "markup/errors.h"
 #include "markup/text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -87,10 +88,12 @@ bool CML::ParseFile(std::string_view data) {
     Initialize();
     // Node lines mostly start a line of their own; sizing the list once keeps it from moving.
     std::size_t nodeLines = data[0] == '<';
-    for (const char* p = data.data(), *end = p + data.size();
-         (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) && ++p < end;)
+    for (const char *p = data.data(), *end = p + data.size();
+         (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) &&
+         ++p < end;)
         nodeLines += *p == '<';
-    Elements.reserve(nodeLines);
+    // Every node needs at least four bytes ("<A>" and a line break), which bounds the guess.
+    Elements.reserve(std::min(nodeLines, data.size() / 4 + 1));
     // A node's field and data lines are gathered until the node ends, so that its storage is sized once.
     std::vector<std::pair<std::string_view, std::string_view>> fields;
     std::vector<std::string_view> lines;
@@ -99,9 +102,11 @@ bool CML::ParseFile(std::string_view data) {
         if (Elements.empty()) return;
         cmlData& node = *Elements.back();
         node.defined.reserve(node.defined.size() + fields.size(), node.defined.textBytes() + fieldBytes);
-        for (const auto& [name, value] : fields) node.Set(name, value);
+        for (const auto& [name, value] : fields)
+            node.Set(name, value);
         node.data.reserve(node.data.size() + lines.size());
-        for (std::string_view line : lines) node.AddToData(line);
+        for (std::string_view line : lines)
+            node.AddToData(line);
         fields.clear();
         lines.clear();
         fieldBytes = 0;
@@ -146,7 +151,8 @@ bool CML::OpenFile(const std::filesystem::path& FileName) {
     if (!in) throw IoError("cannot read '" + FileName.string() + "': " + reason(), FileName);
     std::string raw;
     char chunk[1 << 16];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) raw.append(chunk, static_cast<std::size_t>(in.gcount()));
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
+        raw.append(chunk, static_cast<std::size_t>(in.gcount()));
     if (in.bad()) throw IoError("cannot read '" + FileName.string() + "': " + reason(), FileName);
     return ParseFile(normalizeLines(std::move(raw)));
 }

@@ -11,10 +11,7 @@ namespace {
 std::size_t hashOf(std::string_view name) { return std::hash<std::string_view>{}(name); }
 } // namespace
 
-FieldMap::Field FieldMap::fieldAt(std::size_t i) const {
-    const Slot& s = slots_[i];
-    return {nameOf(s), std::string_view(text_.data() + s.at + s.nameSize, s.valueSize)};
-}
+FieldMap::Field FieldMap::fieldAt(std::size_t i) const { return {nameOf(slots_[i]), valueOf(slots_[i])}; }
 
 bool FieldMap::aliases(std::string_view s) const {
     const std::less<const char*> before;
@@ -45,8 +42,8 @@ std::uint32_t FieldMap::append(std::string_view name, std::string_view value) {
     if (text_.size() + name.size() + value.size() > std::numeric_limits<std::uint32_t>::max())
         throw std::length_error("record fields exceed 4 GB");
     const auto at = static_cast<std::uint32_t>(text_.size());
-    text_.append(name);
-    text_.append(value);
+    text_.append(name.data(), name.size());
+    text_.append(value.data(), value.size());
     return at;
 }
 
@@ -65,7 +62,6 @@ void FieldMap::set(std::string_view name, std::string_view value) {
             garbage_ += s.valueSize - value.size();
         } else {
             garbage_ += s.nameSize + s.valueSize;
-            text_.reserve(text_.size() + name.size() + value.size());
             s.at = append(name, value);
         }
         s.valueSize = static_cast<std::uint32_t>(value.size());
@@ -109,11 +105,11 @@ void FieldMap::reserve(std::size_t fields, std::size_t textBytes) {
 
 void FieldMap::compactIfWasteful() {
     if (garbage_ < 256 || garbage_ * 2 < text_.size()) return;
-    std::string packed;
+    SmallList<char, 96> packed;
     packed.reserve(text_.size() - garbage_);
     for (Slot& s : slots_) {
         const auto at = static_cast<std::uint32_t>(packed.size());
-        packed.append(text_, s.at, std::size_t{s.nameSize} + s.valueSize);
+        packed.append(text_.data() + s.at, std::size_t{s.nameSize} + s.valueSize);
         s.at = at;
     }
     text_ = std::move(packed);
@@ -122,15 +118,18 @@ void FieldMap::compactIfWasteful() {
 
 void FieldMap::rebuildIndex() {
     std::size_t capacity = 32;
-    while (capacity < slots_.size() * 4) capacity *= 2;
+    while (capacity < slots_.size() * 4)
+        capacity *= 2;
     index_.assign(capacity, 0);
-    for (std::size_t i = 0; i < slots_.size(); ++i) insertIndex(static_cast<std::uint32_t>(i + 1));
+    for (std::size_t i = 0; i < slots_.size(); ++i)
+        insertIndex(static_cast<std::uint32_t>(i + 1));
 }
 
 void FieldMap::insertIndex(std::uint32_t slot) {
     const std::size_t mask = index_.size() - 1;
     std::size_t h = hashOf(nameOf(slots_[slot - 1])) & mask;
-    while (index_[h] != 0) h = (h + 1) & mask;
+    while (index_[h] != 0)
+        h = (h + 1) & mask;
     index_[h] = slot;
 }
 

@@ -3,8 +3,8 @@
 // order they were defined.
 //
 // Documents hold many small records, so a record keeps all its names and
-// texts in one buffer with a small table of slots beside it: two allocations
-// per record instead of one or two per field. Records usually hold a handful
+// texts in one buffer with a table of slots beside it, both inside the record
+// until they outgrow it: typical records allocate nothing for their fields. Records usually hold a handful
 // of fields and a scan finds them; a record that grows large gets a hash
 // index so that parsing stays linear whatever the input.
 //
@@ -83,6 +83,7 @@ private:
 
     Field fieldAt(std::size_t i) const;
     std::string_view nameOf(const Slot& s) const { return {text_.data() + s.at, s.nameSize}; }
+    std::string_view valueOf(const Slot& s) const { return {text_.data() + s.at + s.nameSize, s.valueSize}; }
     bool aliases(std::string_view s) const;
     std::size_t indexOf(std::string_view name) const;
     std::uint32_t append(std::string_view name, std::string_view value);
@@ -90,7 +91,7 @@ private:
     void rebuildIndex();
     void insertIndex(std::uint32_t slot);
 
-    std::string text_;
+    SmallList<char, 96> text_;
     SmallList<Slot, 8> slots_;
     // Open addressing over slots_: slot position + 1, 0 for free. Empty while small.
     std::vector<std::uint32_t> index_;

@@ -1,6 +1,7 @@
 #pragma once
 // A short list of trivially copyable items kept inside its owner until it
-// outgrows `Inline`; most records never allocate for their field table.
+// outgrows `Inline`; most records never allocate for their field table or
+// field texts.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -49,6 +50,12 @@ public:
         heap_ = std::move(bigger);
         capacity_ = n;
     }
+    void append(const T* items, std::size_t n) {
+        if (n == 0) return;
+        if (size_ + n > capacity_) reserve(std::max(size_ + n, capacity_ * 2));
+        std::memcpy(data() + size_, items, n * sizeof(T));
+        size_ += n;
+    }
     void push_back(const T& item) {
         if (size_ == capacity_) reserve(capacity_ * 2);
         data()[size_++] = item;
@@ -59,10 +66,10 @@ public:
     }
     void clear() { size_ = 0; }
 
-private:
     T* data() { return heap_ ? heap_.get() : inline_; }
     const T* data() const { return heap_ ? heap_.get() : inline_; }
 
+private:
     void copyFrom(const SmallList& other) {
         reserve(other.size_);
         if (other.size_) std::memcpy(data(), other.data(), other.size_ * sizeof(T));

@@ -15,8 +15,10 @@ constexpr bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 
 
 std::string_view trim(std::string_view s) {
     std::size_t b = 0, e = s.size();
-    while (b < e && isSpace(s[b])) ++b;
-    while (e > b && isSpace(s[e - 1])) --e;
+    while (b < e && isSpace(s[b]))
+        ++b;
+    while (e > b && isSpace(s[e - 1]))
+        --e;
     return s.substr(b, e - b);
 }
 
@@ -47,10 +49,12 @@ std::optional<float> parseFloat(std::string_view s) {
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
     const std::size_t mantissa = i;
     std::size_t intDigits = 0, fracDigits = 0;
-    while (i < s.size() && isDigit(s[i])) ++i, ++intDigits;
+    while (i < s.size() && isDigit(s[i]))
+        ++i, ++intDigits;
     if (i < s.size() && s[i] == '.') {
         ++i;
-        while (i < s.size() && isDigit(s[i])) ++i, ++fracDigits;
+        while (i < s.size() && isDigit(s[i]))
+            ++i, ++fracDigits;
     }
     if (intDigits + fracDigits == 0) return std::nullopt;
     const std::size_t mantissaEnd = i;
@@ -108,9 +112,11 @@ std::size_t charCount(std::string_view s) {
 
 std::string_view dropFirstAndLast(std::string_view s) {
     std::size_t b = 1;
-    while (b < s.size() && isContinuation(s[b])) ++b;
+    while (b < s.size() && isContinuation(s[b]))
+        ++b;
     std::size_t e = s.size() - 1;
-    while (e > b && isContinuation(s[e])) --e;
+    while (e > b && isContinuation(s[e]))
+        --e;
     return s.substr(b, e - b);
 }
 

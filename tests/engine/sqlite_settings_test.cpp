@@ -1,4 +1,5 @@
 #include "engine/sqlite_settings.h"
+#include "host/log.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -259,25 +260,30 @@ TEST_F(SqliteSettingsTest, EveryWriteIsCommittedAtOnce) {
     EXPECT_EQ(raw.queryInt("SELECT count(*) FROM settings"), 0);
 }
 
-TEST_F(SqliteSettingsTest, AFailedWriteThrowsAndChangesNothing) {
+TEST_F(SqliteSettingsTest, AFailedWriteIsLoggedAndKeptInMemory) {
+    struct Sink : host::LogSink {
+        std::vector<std::string> errors;
+        void write(host::LogLevel level, std::string_view text) override {
+            if (level == host::LogLevel::Error) errors.emplace_back(text);
+        }
+    } sink;
+    host::installLogSink(&sink);
     auto store = SqliteSettings::open(db_);
     store->setInt("a", 1);
     {
         RawDb lock(db_);
         lock.exec("BEGIN EXCLUSIVE"); // the store's writes time out on this lock
-        try {
-            store->setInt("a", 2);
-            ADD_FAILURE() << "a write under another connection's lock did not throw";
-        } catch (const SettingsError& e) {
-            EXPECT_CONTAINS(e.what(), db_.string());
-            EXPECT_CONTAINS(e.what(), "\"a\"");
-        }
-        EXPECT_THROW(store->setString("b", "x"), SettingsError);
-        EXPECT_THROW(store->deleteKey("a"), SettingsError);
-        EXPECT_EQ(store->getInt("a"), 1);
-        EXPECT_FALSE(store->hasKey("b"));
+        store->setInt("a", 2);
+        store->setString("b", "x");
+        EXPECT_EQ(store->getInt("a"), 2) << "the run goes on with the value";
+        EXPECT_EQ(store->getString("b"), "x");
         lock.exec("COMMIT");
     }
+    host::installLogSink(nullptr);
+    ASSERT_EQ(sink.errors.size(), 2u);
+    EXPECT_CONTAINS(sink.errors[0], db_.string());
+    EXPECT_CONTAINS(sink.errors[0], "\"a\"");
+    EXPECT_EQ(SqliteSettings::open(db_)->getInt("a"), 1) << "the refused write never reached the file";
     store->setInt("a", 3); // usable again once the lock is gone
     EXPECT_EQ(SqliteSettings::open(db_)->getInt("a"), 3);
 }

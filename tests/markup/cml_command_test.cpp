@@ -115,7 +115,8 @@ TEST(CmlCommand, UsageErrorsExitWithTwo) {
     for (const auto& args : cases) {
         const CommandRun r = run(args);
         std::string joined;
-        for (const auto& a : args) joined += a + " ";
+        for (const auto& a : args)
+            joined += a + " ";
         EXPECT_EQ(r.status, 2) << joined;
         EXPECT_NE(r.err.find("usage: triform cml"), std::string::npos) << joined;
         EXPECT_EQ(r.out, "") << joined;

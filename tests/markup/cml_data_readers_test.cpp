@@ -46,7 +46,8 @@ TEST(CmlDataReaders, IntAcceptsOnlySignedDecimalsWithinRange) {
         {"+", 0},
         {"", 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(withField(c.text).Int("f"), c.expected) << "text '" << c.text << "'";
+    for (const auto& c : cases)
+        EXPECT_EQ(withField(c.text).Int("f"), c.expected) << "text '" << c.text << "'";
 }
 
 TEST(CmlDataReaders, FloatAcceptsDecimalNumbersWithOptionalExponent) {
@@ -55,33 +56,22 @@ TEST(CmlDataReaders, FloatAcceptsDecimalNumbersWithOptionalExponent) {
         const char* text;
         float expected;
     } cases[] = {
-        {"1.5", 1.5f},
-        {" -2.25 ", -2.25f},
-        {"+3", 3.0f},
-        {"1e3", 1000.0f},
-        {"2.5E-1", 0.25f},
-        {"1e+2", 100.0f},
-        {".5", 0.5f},
-        {"5.", 5.0f},
-        {"0.1", 0.1f},
-        {"1e99", inf},     // beyond the float range: saturates
-        {"-1e99", -inf},
-        {"0.0001e999999999999", inf},
-        {"1e-99", 0.0f},
-        {"1,5", 0.0f},     // no thousands or decimal commas
-        {"1e", 0.0f},
-        {"1e+", 0.0f},
-        {".", 0.0f},
-        {"-", 0.0f},
-        {"1.2.3", 0.0f},
-        {"nan", 0.0f},
-        {"inf", 0.0f},
-        {"Infinity", 0.0f},
-        {"0x1p3", 0.0f},
-        {"abc", 0.0f},
+        {"1.5", 1.5f},     {" -2.25 ", -2.25f},
+        {"+3", 3.0f},      {"1e3", 1000.0f},
+        {"2.5E-1", 0.25f}, {"1e+2", 100.0f},
+        {".5", 0.5f},      {"5.", 5.0f},
+        {"0.1", 0.1f},     {"1e99", inf}, // beyond the float range: saturates
+        {"-1e99", -inf},   {"0.0001e999999999999", inf},
+        {"1e-99", 0.0f},   {"1,5", 0.0f}, // no thousands or decimal commas
+        {"1e", 0.0f},      {"1e+", 0.0f},
+        {".", 0.0f},       {"-", 0.0f},
+        {"1.2.3", 0.0f},   {"nan", 0.0f},
+        {"inf", 0.0f},     {"Infinity", 0.0f},
+        {"0x1p3", 0.0f},   {"abc", 0.0f},
         {"", 0.0f},
     };
-    for (const auto& c : cases) EXPECT_EQ(withField(c.text).Float("f"), c.expected) << "text '" << c.text << "'";
+    for (const auto& c : cases)
+        EXPECT_EQ(withField(c.text).Float("f"), c.expected) << "text '" << c.text << "'";
 }
 
 TEST(CmlDataReaders, BoolIsTrueForTrueInAnyCaseOrAPositiveInteger) {
@@ -116,13 +106,17 @@ TEST(CmlDataReaders, VectorDropsTheEnclosingCharactersAndNeedsThreeParts) {
         {"x1,2,3x", {1, 2, 3}},
         {" 1,2,3 ", {1, 2, 3}},
         {"( -1.5 , 2e1 ,+0.25 )", {-1.5f, 20, 0.25f}},
-        {"\xC2\xAB" "1,2,3" "\xC2\xBB", {1, 2, 3}}, // characters, not bytes, are dropped
-        {"(1,2)", {0, 0, 0}},                       // 5 characters
-        {"1,2,3", {0, 0, 0}},                       // 5 characters
-        {"(1,2,3,4)", {0, 0, 0}},                   // 4 parts
-        {"(1;2;3)", {0, 0, 0}},                     // 1 part
+        {"\xC2\xAB"
+         "1,2,3"
+         "\xC2\xBB",
+         {1, 2, 3}},              // characters, not bytes, are dropped
+        {"(1,2)", {0, 0, 0}},     // 5 characters
+        {"1,2,3", {0, 0, 0}},     // 5 characters
+        {"(1,2,3,4)", {0, 0, 0}}, // 4 parts
+        {"(1;2;3)", {0, 0, 0}},   // 1 part
     };
-    for (const auto& c : cases) EXPECT_EQ(withField(c.text).Vector("f"), c.expected) << "text '" << c.text << "'";
+    for (const auto& c : cases)
+        EXPECT_EQ(withField(c.text).Vector("f"), c.expected) << "text '" << c.text << "'";
 }
 
 TEST(CmlDataReaders, TwoAndFourPartReadersFollowTheSameRule) {
@@ -131,7 +125,7 @@ TEST(CmlDataReaders, TwoAndFourPartReadersFollowTheSameRule) {
     EXPECT_EQ(withField("(1,2,3)").Vect2("f"), (Vector2{0, 0})); // 3 parts
 
     EXPECT_EQ(withField("(0, 0.7071, 0, 0.7071)").Quat("f"), (Quaternion{0, 0.7071f, 0, 0.7071f}));
-    EXPECT_EQ(withField("(1,2,34)").Quat("f"), (Quaternion{0, 0, 0, 1}));   // 8 characters
+    EXPECT_EQ(withField("(1,2,34)").Quat("f"), (Quaternion{0, 0, 0, 1}));    // 8 characters
     EXPECT_EQ(withField("(1,2,3,4,5)").Quat("f"), (Quaternion{0, 0, 0, 1})); // 5 parts
 
     EXPECT_EQ(withField("(1,2,3,4)").Rect4("f"), (Rect{1, 2, 3, 4}));
@@ -146,12 +140,13 @@ TEST(CmlDataReaders, ColorIgnoresAPrefixBeforeTheFirstParenthesis) {
         {"RGBA(0.1, 0.2, 0.3, 0.4)", {0.1f, 0.2f, 0.3f, 0.4f}},
         {"(0.1, 0.2, 0.3, 0.4)", {0.1f, 0.2f, 0.3f, 0.4f}},
         {"RGBA(1.000, 0.500, 0.000, 1.000)", {1, 0.5f, 0, 1}},
-        {"[1,0,1,0]", {1, 0, 1, 0}},     // no '(' at all: the whole text
-        {"0,0,0,0", {0, 0, 0, 1}},       // 7 characters: black
-        {"RGBA(1,2,3)", {0, 0, 0, 1}},   // 3 parts once the prefix is gone
-        {"RGBA(1,2,34", {0, 0, 0, 1}},   // 8 characters from the '('
+        {"[1,0,1,0]", {1, 0, 1, 0}},   // no '(' at all: the whole text
+        {"0,0,0,0", {0, 0, 0, 1}},     // 7 characters: black
+        {"RGBA(1,2,3)", {0, 0, 0, 1}}, // 3 parts once the prefix is gone
+        {"RGBA(1,2,34", {0, 0, 0, 1}}, // 8 characters from the '('
     };
-    for (const auto& c : cases) EXPECT_EQ(withField(c.text).Color4("f"), c.expected) << "text '" << c.text << "'";
+    for (const auto& c : cases)
+        EXPECT_EQ(withField(c.text).Color4("f"), c.expected) << "text '" << c.text << "'";
 }
 
 TEST(CmlDataReaders, APartThatIsNotANumberIsAFormatErrorNamingIt) {

@@ -29,7 +29,8 @@ TEST(CmlData, NonIntegerIdentifierIsAFormatErrorNamingTheText) {
             record.ID();
             ADD_FAILURE() << "no error for '" << bad << "'";
         } catch (const FormatError& e) {
-            EXPECT_NE(std::string(e.what()).find("'" + std::string(bad) + "'"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("'" + std::string(bad) + "'"), std::string::npos)
+                << e.what();
         }
     }
 }

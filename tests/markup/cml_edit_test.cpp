@@ -78,12 +78,14 @@ TEST(CmlEdit, RemoveNodeRenumbersAndMovesACursorOnTheRemovedPosition) {
     };
     for (const auto& c : cases) {
         CML doc;
-        for (int i = 0; i < c.nodes; ++i) doc.AddNode("n" + std::to_string(i));
+        for (int i = 0; i < c.nodes; ++i)
+            doc.AddNode("n" + std::to_string(i));
         if (c.cursor >= 0) doc.PositionAtNode(c.cursor);
         EXPECT_TRUE(doc.RemoveNode(c.removed));
         EXPECT_EQ(doc.Count(), c.nodes - 1);
         Ids expected;
-        for (int i = 0; i < c.nodes - 1; ++i) expected.push_back(i);
+        for (int i = 0; i < c.nodes - 1; ++i)
+            expected.push_back(i);
         EXPECT_EQ(ids(doc), expected);
         EXPECT_EQ(doc.Node ? doc.Node->data_type : "", c.cursorAfter)
             << c.nodes << " nodes, cursor " << c.cursor << ", removing " << c.removed;

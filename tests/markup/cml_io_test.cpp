@@ -102,7 +102,8 @@ TEST_F(CmlSettings, SaveStoresTheTextAndLoadParsesIt) {
     CML doc;
     doc.AddNode("Save", "level=3;coins=120");
     EXPECT_TRUE(doc.Save("slot1", true));
-    EXPECT_EQ(store.getString("slot1"), "<Save>\n\t[id]0\n\t[level]3\n\t[coins]120\n<CML Header>\n\t[Version]2\n");
+    EXPECT_EQ(store.getString("slot1"),
+              "<Save>\n\t[id]0\n\t[level]3\n\t[coins]120\n<CML Header>\n\t[Version]2\n");
 
     CML back;
     EXPECT_TRUE(back.Load("slot1"));

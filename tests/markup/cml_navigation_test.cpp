@@ -82,13 +82,15 @@ TEST(CmlNavigation, EnumeratorWalksTheCurrentList) {
     cmlI it = doc.GetEnumerator();
     EXPECT_FALSE(it.Current());
     std::vector<std::string> seen;
-    while (it.MoveNext()) seen.push_back(it.Current()->data_type);
+    while (it.MoveNext())
+        seen.push_back(it.Current()->data_type);
     EXPECT_EQ(seen, (std::vector<std::string>{"A", "B"}));
     EXPECT_FALSE(it.Current());
 
     doc.AddNode("C");
     it.Reset();
     int count = 0;
-    while (it.MoveNext()) ++count;
+    while (it.MoveNext())
+        ++count;
     EXPECT_EQ(count, 3);
 }

@@ -38,7 +38,7 @@ TEST(CmlQueries, ChildrenAndAllChildNodesFollowTheTypeSequence) {
         {1, PositionList{2}, PositionList{2}},    // stops before the next B
         {2, PositionList{3}, PositionList{3, 4}}, // the A at 4 is neither C nor B
         {3, PositionList{4}, PositionList{4}},
-        {4, std::nullopt, std::nullopt},          // nothing follows
+        {4, std::nullopt, std::nullopt}, // nothing follows
         {5, std::nullopt, std::nullopt},
         {-2, std::nullopt, std::nullopt},
     };

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 using namespace markup;
 using markup_test::describe;
 
@@ -23,25 +25,26 @@ TEST(CmlParse, LinesAreReadByTheirFirstCharacter) {
         const char* expected;
     } cases[] = {
         {"<A>\n[a]1", "A{id=0,a=1}"},
-        {"<A>\n[]x", "A{id=0}|[]x"},        // ']' right after '[': a data line
-        {"<A>\n<>", "A{id=0}|<>"},          // '>' right after '<': a data line
+        {"<A>\n[]x", "A{id=0}|[]x"}, // ']' right after '[': a data line
+        {"<A>\n<>", "A{id=0}|<>"},   // '>' right after '<': a data line
         {"<A>\n[a]", "A{id=0,a=}"},
         {"<A>\n[a]b]c", "A{id=0,a=b]c}"},
         {"<A>\n  [ a ]  b  ", "A{id=0,a=b}"},
         {"<A>\n[a]1\n[a]2", "A{id=0,a=2}"},
         {"<A>\n[x", "A{id=0}|[x"},
         {"<A>\n<B", "A{id=0}|<B"},
-        {"<A>\n< >\n[a]1", "A{id=0,a=1}"},   // a type that trims to empty: no node, no data
+        {"<A>\n< >\n[a]1", "A{id=0,a=1}"}, // a type that trims to empty: no node, no data
         {"\t< A >\t", "A{id=0}"},
         {"<A> x=1; note", "A{id=0,x=1}|note"},
         {"<A>id=5", "A{id=5}"},
         {"<A>>", "A{id=0}|>"},
         {"<A>\n<B>\n[b]2\n  loose  ", "A{id=0} B{id=1,b=2}|loose"},
-        {"[a]1\nbefore\n<A>", "A{id=0}"},    // nothing to attach to before the first node
+        {"[a]1\nbefore\n<A>", "A{id=0}"}, // nothing to attach to before the first node
         {"<A>\r\n[a]1\r\n", "A{id=0,a=1}"},
         {"<A>\n[a]1\rb", "A{id=0,a=1\rb}"}, // a lone carriage return inside a text is kept
     };
-    for (const auto& c : cases) EXPECT_EQ(describe(parsed(c.text)), c.expected) << "text '" << c.text << "'";
+    for (const auto& c : cases)
+        EXPECT_EQ(describe(parsed(c.text)), c.expected) << "text '" << c.text << "'";
 }
 
 TEST(CmlParse, CommentsStartAtDoubleSlashUnlessPartOfColonSlashSlash) {
@@ -56,7 +59,8 @@ TEST(CmlParse, CommentsStartAtDoubleSlashUnlessPartOfColonSlashSlash) {
         {"<A>\nx:///y", "A{id=0}|x:/"}, // the second "//" follows a '/', not a ':'
         {"<A>\nfile://", "A{id=0}|file://"},
     };
-    for (const auto& c : cases) EXPECT_EQ(describe(parsed(c.text)), c.expected) << "text '" << c.text << "'";
+    for (const auto& c : cases)
+        EXPECT_EQ(describe(parsed(c.text)), c.expected) << "text '" << c.text << "'";
 }
 
 TEST(CmlParse, EmptyTextKeepsTheDocumentAndCommentsOnlyEmptyIt) {
@@ -102,15 +106,16 @@ TEST(CmlWrite, RoundTripWithIdentifiersKeepsNodesFieldsAndDataLines) {
     doc.AddNode("Weapon", "name=Sword;damage=12;sharp");
     doc.AddNode("Weapon", "name=Bow");
     doc.AddNode("Ammo", "kind=arrow; ;count=30");
-    doc[1]->ID(40);                           // an identifier that is not the position
-    doc[2]->Set("path", "res://ammo/arrow");  // "://" survives
+    doc[1]->ID(40);                          // an identifier that is not the position
+    doc[2]->Set("path", "res://ammo/arrow"); // "://" survives
     doc[2]->Set("size", "(1.5, 2, 3)");
     const std::string text = doc.ToString(true);
 
     CML back = parsed(text);
-    EXPECT_EQ(describe(back),
-              "Weapon{id=0,name=Sword,damage=12}|sharp Weapon{id=40,name=Bow} "
-              "Ammo{id=2,kind=arrow,count=30,path=res://ammo/arrow,size=(1.5, 2, 3)} CML Header{id=3,Version=2}");
+    EXPECT_EQ(
+        describe(back),
+        "Weapon{id=0,name=Sword,damage=12}|sharp Weapon{id=40,name=Bow} "
+        "Ammo{id=2,kind=arrow,count=30,path=res://ammo/arrow,size=(1.5, 2, 3)} CML Header{id=3,Version=2}");
     EXPECT_EQ(back.ToString(true), text);
     EXPECT_EQ(back[2]->Vector("size"), (Vector3{1.5f, 2, 3}));
 }
@@ -132,4 +137,28 @@ TEST(CmlVersion, ValidateLogsOnlyNewerVersions) {
     EXPECT_EQ(log.entries[0].level, host::LogLevel::Error);
     EXPECT_EQ(log.entries[0].text,
               "Detected out of date CML version. CML version is 2. Requested version is 2.5");
+}
+
+namespace {
+// A record kind of its own that writes itself differently.
+class Shouting : public cmlData {
+public:
+    using cmlData::cmlData;
+    std::string ToString(bool include_id) const override {
+        std::string text = cmlData::ToString(include_id);
+        for (char& c : text)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return text;
+    }
+};
+} // namespace
+
+TEST(CmlWrite, ARecordKindOfItsOwnWritesItself) {
+    CML doc;
+    doc.AddNode("plain", "a=b");
+    auto loud = std::make_shared<Shouting>(1);
+    loud->data_type = "loud";
+    loud->Set("a", "b");
+    doc.Elements.push_back(loud);
+    EXPECT_EQ(doc.ToString(false), "<plain>\n\t[a]b\n<LOUD>\n\t[A]B\n<CML Header>\n\t[Version]2\n");
 }

@@ -11,9 +11,19 @@
 
 using markup::FieldMap;
 
+namespace {
+using Model = std::vector<std::pair<std::string, std::string>>;
+
+bool sameFields(const FieldMap& map, const Model& model) {
+    return std::equal(
+        map.begin(), map.end(), model.begin(), model.end(),
+        [](FieldMap::Field f, const auto& m) { return f.name == m.first && f.value == m.second; });
+}
+} // namespace
+
 TEST(FieldMap, KeepsDefinitionOrderAndFindsEveryFieldAtAnySize) {
     FieldMap map;
-    std::vector<std::pair<std::string, std::string>> model;
+    Model model;
     std::mt19937 rng(12345);
     for (int step = 0; step < 20000; ++step) {
         const std::string name = "f" + std::to_string(rng() % 300);
@@ -23,7 +33,8 @@ TEST(FieldMap, KeepsDefinitionOrderAndFindsEveryFieldAtAnySize) {
             EXPECT_EQ(map.remove(name), it != model.end());
             if (it != model.end()) model.erase(it);
         } else {
-            const std::string value = std::to_string(step);
+            // Texts of changing length exercise replacing in place, moving and compacting.
+            const std::string value(rng() % 40, static_cast<char>('a' + step % 26));
             map.set(name, value);
             if (it != model.end())
                 it->second = value;
@@ -32,21 +43,36 @@ TEST(FieldMap, KeepsDefinitionOrderAndFindsEveryFieldAtAnySize) {
         }
         if (step % 997 == 0 || step > 19990) {
             ASSERT_EQ(map.size(), model.size());
-            ASSERT_TRUE(std::equal(map.begin(), map.end(), model.begin(), model.end()));
+            ASSERT_TRUE(sameFields(map, model));
             for (const auto& [n, v] : model) {
-                const std::string* found = map.find(n);
-                ASSERT_NE(found, nullptr) << n;
+                const auto found = map.find(n);
+                ASSERT_TRUE(found) << n;
                 EXPECT_EQ(*found, v);
             }
-            EXPECT_EQ(map.find("absent"), nullptr);
+            EXPECT_FALSE(map.find("absent"));
         }
     }
     // Shrinking back through the indexing threshold.
     while (!model.empty()) {
         ASSERT_TRUE(map.remove(model.back().first));
         model.pop_back();
-        for (const auto& [n, v] : model) ASSERT_NE(map.find(n), nullptr) << n;
-        ASSERT_TRUE(std::equal(map.begin(), map.end(), model.begin(), model.end()));
+        for (const auto& [n, v] : model)
+            ASSERT_TRUE(map.find(n)) << n;
+        ASSERT_TRUE(sameFields(map, model));
     }
     EXPECT_TRUE(map.empty());
+}
+
+TEST(FieldMap, SettingFromItsOwnTextsIsSafe) {
+    FieldMap map;
+    map.set("a", "short");
+    map.set("b", std::string(300, 'x'));
+    map.set("a", *map.find("b")); // grows "a" from a view into the map's own buffer
+    map.set("c", *map.find("a"));
+    map.set("b", map.find("a")->substr(0, 2));
+    EXPECT_EQ(*map.find("a"), std::string(300, 'x'));
+    EXPECT_EQ(*map.find("c"), std::string(300, 'x'));
+    EXPECT_EQ(*map.find("b"), "xx");
+    map.set((*map.begin()).name, "renamed through its own name");
+    EXPECT_EQ(*map.find("a"), "renamed through its own name");
 }

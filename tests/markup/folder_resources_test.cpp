@@ -33,9 +33,10 @@ TEST(FolderTextResources, RefusesNamesThatLeadOutsideTheFolder) {
     std::filesystem::create_symlink(dir / "secret.txt", dir / "res" / "link.txt");
     std::filesystem::create_directory_symlink(dir.path(), dir / "res" / "up");
     const FolderTextResources resources(dir / "res");
-    for (const std::string& name : std::vector<std::string>{"../secret", "../secret.txt", "sub/../../secret", "..", "link", "up/secret",
-                                   (dir / "secret.txt").string(), (dir / "res" / "inside.txt").string(),
-                                   std::string("inside\0x", 8)})
+    for (const std::string& name :
+         std::vector<std::string>{"../secret", "../secret.txt", "sub/../../secret", "..", "link", "up/secret",
+                                  (dir / "secret.txt").string(), (dir / "res" / "inside.txt").string(),
+                                  std::string("inside\0x", 8)})
         EXPECT_EQ(resources.loadText(name), std::nullopt) << "name '" << name << "'";
     EXPECT_EQ(resources.loadText("inside"), "inside");
 }

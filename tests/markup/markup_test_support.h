@@ -63,13 +63,16 @@ public:
 inline std::string describe(const markup::cmlData& node) {
     std::string out = node.data_type + "{";
     bool first = true;
-    for (const auto& [name, value] : node.defined) {
+    for (const auto [name, value] : node.defined) {
         if (!first) out += ',';
         first = false;
-        out += name + "=" + value;
+        out += name;
+        out += '=';
+        out += value;
     }
     out += "}";
-    for (const std::string& line : node.data) out += "|" + line;
+    for (const std::string& line : node.data)
+        out += "|" + line;
     return out;
 }
 
@@ -84,20 +87,23 @@ inline std::string describe(const markup::CML& doc) {
 
 inline std::vector<std::string> types(const markup::CML& doc) {
     std::vector<std::string> out;
-    for (const auto& node : doc.Elements) out.push_back(node->data_type);
+    for (const auto& node : doc.Elements)
+        out.push_back(node->data_type);
     return out;
 }
 
 inline std::vector<int> ids(const markup::CML& doc) {
     std::vector<int> out;
-    for (const auto& node : doc.Elements) out.push_back(node->ID());
+    for (const auto& node : doc.Elements)
+        out.push_back(node->ID());
     return out;
 }
 
 // A document of nodes with the given types and no fields besides their identifiers.
 inline markup::CML docOfTypes(const std::vector<std::string>& nodeTypes) {
     markup::CML doc;
-    for (const std::string& t : nodeTypes) doc.AddNode(t);
+    for (const std::string& t : nodeTypes)
+        doc.AddNode(t);
     return doc;
 }
 

@@ -1,0 +1,257 @@
+// Controllers are defined inline in assets.json, one object per entry of
+// "animatorControllers", so an asset and its name live in one place:
+//
+//   {"name": "hero",
+//    "parameters": [{"name": "Forward", "type": "float", "default": 0}],   // float, int, bool, trigger
+//    "layers": [{"name": "Base", "weight": 1, "ik": false, "default": "Grounded",
+//                "states": [{"name": "Grounded", "tag": "Move", "length": 1, "loop": true, "speed": 1,
+//                            "rootMotion": {"velocity": [0, 0, 1], "velocityScale": "Forward",
+//                                           "turnRate": 0, "turnScale": ""}}],
+//                "transitions": [{"from": "Grounded", "to": "Air", "duration": 0.1, "exitTime": 0.9,
+//                                 "toSelf": false,
+//                                 "conditions": [{"parameter": "Forward", "mode": "greater", "threshold":
+//                                 0.5}]}]}]}
+//
+// "from" left out means from any state; condition modes are if, ifNot (flags),
+// greater, less (numbers), equals, notEqual (ints). A bare name is a
+// controller with no layers, for objects whose animation is not authored yet.
+#include "engine/animation/controller_loader.h"
+
+#include "engine/content_error.h"
+#include "host/animator_controller.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace engine {
+
+using json::Kind;
+
+namespace {
+
+class Loader {
+public:
+    explicit Loader(const std::string& file) : file_(file) {}
+
+    host::AnimatorControllerDefinition read(const json::Value& entry) {
+        keys(entry, {"name", "parameters", "layers"});
+        host::AnimatorControllerDefinition def;
+        if (const json::Value* ps = get(entry, "parameters", Kind::Array))
+            for (const json::Value& p : ps->items)
+                def.parameters.push_back(parameter(p, def));
+        if (const json::Value* ls = get(entry, "layers", Kind::Array))
+            for (const json::Value& l : ls->items)
+                def.layers.push_back(layer(l, def));
+        return def;
+    }
+
+    [[noreturn]] void fail(const json::Value& at, const std::string& what) const {
+        throw ContentError(file_, at.line, at.column, what);
+    }
+
+private:
+    const std::string& file_;
+
+    void keys(const json::Value& o, std::initializer_list<std::string_view> allowed) const {
+        if (!o.isObject()) fail(o, "expected a JSON object");
+        for (const auto& [key, v] : o.members)
+            if (std::find(allowed.begin(), allowed.end(), key) == allowed.end())
+                fail(v, "unknown key \"" + key + "\"");
+    }
+    const json::Value* get(const json::Value& o, std::string_view key, Kind kind) const {
+        const json::Value* v = o.find(key);
+        if (v && v->kind != kind)
+            fail(*v, "\"" + std::string(key) + "\" has the wrong type (" + v->kindName() + ")");
+        return v;
+    }
+    const json::Value& need(const json::Value& o, std::string_view key, Kind kind) const {
+        const json::Value* v = get(o, key, kind);
+        if (!v) fail(o, "missing \"" + std::string(key) + "\"");
+        return *v;
+    }
+    float number(const json::Value& o, std::string_view key, float fallback) const {
+        const json::Value* v = get(o, key, Kind::Number);
+        return v ? static_cast<float>(v->number) : fallback;
+    }
+    std::string text(const json::Value& o, std::string_view key) const {
+        const json::Value* v = get(o, key, Kind::String);
+        return v ? v->string : std::string();
+    }
+    bool flag(const json::Value& o, std::string_view key) const {
+        const json::Value* v = get(o, key, Kind::Bool);
+        return v && v->boolean;
+    }
+
+    static const host::AnimatorParameter* findParameter(const host::AnimatorControllerDefinition& def,
+                                                        const std::string& name) {
+        for (const host::AnimatorParameter& p : def.parameters)
+            if (p.name == name) return &p;
+        return nullptr;
+    }
+
+    host::AnimatorParameter parameter(const json::Value& p,
+                                      const host::AnimatorControllerDefinition& def) const {
+        using T = host::AnimatorParameterType;
+        keys(p, {"name", "type", "default"});
+        host::AnimatorParameter out;
+        const json::Value& name = need(p, "name", Kind::String);
+        out.name = name.string;
+        if (findParameter(def, out.name)) fail(name, "parameter \"" + out.name + "\" is defined twice");
+        const json::Value& type = need(p, "type", Kind::String);
+        if (type.string == "float")
+            out.type = T::Float;
+        else if (type.string == "int")
+            out.type = T::Int;
+        else if (type.string == "bool")
+            out.type = T::Bool;
+        else if (type.string == "trigger")
+            out.type = T::Trigger;
+        else
+            fail(type, "unknown parameter type \"" + type.string + "\" (float, int, bool or trigger)");
+        if (const json::Value* d = p.find("default")) {
+            if (out.type == T::Float && d->isNumber())
+                out.defaultValue = static_cast<float>(d->number);
+            else if (out.type == T::Int && d->isInteger())
+                out.defaultValue = static_cast<float>(d->number);
+            else if (out.type != T::Float && out.type != T::Int && d->isBool())
+                out.defaultValue = d->boolean ? 1 : 0;
+            else
+                fail(*d, "the default of \"" + out.name + "\" does not fit its type");
+        }
+        return out;
+    }
+
+    std::string floatParameter(const json::Value& o, std::string_view key,
+                               const host::AnimatorControllerDefinition& def) const {
+        const json::Value* v = get(o, key, Kind::String);
+        if (!v || v->string.empty()) return {};
+        const host::AnimatorParameter* p = findParameter(def, v->string);
+        if (!p) fail(*v, "no parameter \"" + v->string + "\"");
+        if (p->type != host::AnimatorParameterType::Float)
+            fail(*v, "\"" + v->string + "\" is not a float parameter");
+        return v->string;
+    }
+
+    host::AnimatorState state(const json::Value& s, const host::AnimatorLayer& layer,
+                              const host::AnimatorControllerDefinition& def) const {
+        keys(s, {"name", "tag", "length", "loop", "speed", "rootMotion"});
+        host::AnimatorState out;
+        const json::Value& name = need(s, "name", Kind::String);
+        out.name = name.string;
+        for (const host::AnimatorState& other : layer.states)
+            if (other.name == out.name) fail(name, "state \"" + out.name + "\" is defined twice");
+        out.tag = text(s, "tag");
+        out.length = number(s, "length", 1);
+        if (!(out.length > 0)) fail(*s.find("length"), "a state length must be positive");
+        out.loop = flag(s, "loop");
+        out.speed = number(s, "speed", 1);
+        if (const json::Value* rm = get(s, "rootMotion", Kind::Object)) {
+            keys(*rm, {"velocity", "velocityScale", "turnRate", "turnScale"});
+            if (const json::Value* v = get(*rm, "velocity", Kind::Array)) {
+                if (v->items.size() != 3 || !std::all_of(v->items.begin(), v->items.end(),
+                                                         [](const json::Value& e) { return e.isNumber(); }))
+                    fail(*v, "a velocity is three numbers");
+                out.rootMotion.velocity = {static_cast<float>(v->items[0].number),
+                                           static_cast<float>(v->items[1].number),
+                                           static_cast<float>(v->items[2].number)};
+            }
+            out.rootMotion.velocityScale = floatParameter(*rm, "velocityScale", def);
+            out.rootMotion.turnRate = number(*rm, "turnRate", 0);
+            out.rootMotion.turnScale = floatParameter(*rm, "turnScale", def);
+        }
+        return out;
+    }
+
+    std::string stateName(const json::Value& v, const host::AnimatorLayer& layer) const {
+        for (const host::AnimatorState& s : layer.states)
+            if (s.name == v.string) return v.string;
+        fail(v, "layer \"" + layer.name + "\" has no state \"" + v.string + "\"");
+    }
+
+    host::AnimatorCondition condition(const json::Value& c,
+                                      const host::AnimatorControllerDefinition& def) const {
+        using M = host::AnimatorConditionMode;
+        using T = host::AnimatorParameterType;
+        keys(c, {"parameter", "mode", "threshold"});
+        host::AnimatorCondition out;
+        const json::Value& name = need(c, "parameter", Kind::String);
+        const host::AnimatorParameter* p = findParameter(def, name.string);
+        if (!p) fail(name, "no parameter \"" + name.string + "\"");
+        out.parameter = name.string;
+        const bool isFlag = p->type == T::Bool || p->type == T::Trigger;
+        const json::Value* mode = get(c, "mode", Kind::String);
+        const std::string m = mode ? mode->string : isFlag ? "if" : "greater";
+        if (m == "if")
+            out.mode = M::If;
+        else if (m == "ifNot")
+            out.mode = M::IfNot;
+        else if (m == "greater")
+            out.mode = M::Greater;
+        else if (m == "less")
+            out.mode = M::Less;
+        else if (m == "equals")
+            out.mode = M::Equals;
+        else if (m == "notEqual")
+            out.mode = M::NotEqual;
+        else
+            fail(*mode, "unknown condition mode \"" + m + "\"");
+        const bool fits = (out.mode == M::If || out.mode == M::IfNot)       ? isFlag
+                          : (out.mode == M::Greater || out.mode == M::Less) ? !isFlag
+                                                                            : p->type == T::Int;
+        if (!fits)
+            fail(mode ? *mode : c, "parameter \"" + name.string + "\" cannot be tested with \"" + m + "\"");
+        out.threshold = number(c, "threshold", 0);
+        return out;
+    }
+
+    host::AnimatorTransition transition(const json::Value& t, const host::AnimatorLayer& layer,
+                                        const host::AnimatorControllerDefinition& def) const {
+        keys(t, {"from", "to", "conditions", "duration", "exitTime", "toSelf"});
+        host::AnimatorTransition out;
+        if (const json::Value* from = get(t, "from", Kind::String)) out.from = stateName(*from, layer);
+        out.to = stateName(need(t, "to", Kind::String), layer);
+        out.duration = number(t, "duration", 0);
+        if (out.duration < 0) fail(*t.find("duration"), "a transition duration must not be negative");
+        if (const json::Value* e = get(t, "exitTime", Kind::Number))
+            out.exitTime = static_cast<float>(e->number);
+        out.toSelf = flag(t, "toSelf");
+        if (const json::Value* cs = get(t, "conditions", Kind::Array))
+            for (const json::Value& c : cs->items)
+                out.conditions.push_back(condition(c, def));
+        if (out.conditions.empty() && !out.exitTime)
+            fail(t, "a transition needs a condition or an exit time");
+        return out;
+    }
+
+    host::AnimatorLayer layer(const json::Value& l, const host::AnimatorControllerDefinition& def) const {
+        keys(l, {"name", "weight", "ik", "default", "states", "transitions"});
+        host::AnimatorLayer out;
+        out.name = text(l, "name");
+        out.weight = number(l, "weight", 1);
+        out.ik = flag(l, "ik");
+        if (const json::Value* ss = get(l, "states", Kind::Array))
+            for (const json::Value& s : ss->items)
+                out.states.push_back(state(s, out, def));
+        if (const json::Value* d = get(l, "default", Kind::String)) out.defaultState = stateName(*d, out);
+        if (const json::Value* ts = get(l, "transitions", Kind::Array))
+            for (const json::Value& t : ts->items)
+                out.transitions.push_back(transition(t, out, def));
+        return out;
+    }
+};
+
+} // namespace
+
+void addAnimatorController(host::Assets& assets, const std::string& name, const json::Value& entry,
+                           const std::string& file) {
+    Loader loader(file);
+    host::AnimatorControllerDefinition def;
+    if (!entry.isString()) def = loader.read(entry);
+    try {
+        assets.add<host::AnimatorController>(name, std::move(def));
+    } catch (const std::invalid_argument& e) {
+        loader.fail(entry, e.what());
+    }
+}
+
+} // namespace engine

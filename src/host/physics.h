@@ -1,0 +1,255 @@
+#pragma once
+// Rigid bodies, colliders and scene queries. Components hold the designer
+// values; the engine owns the simulation and reads them before every step,
+// so a value changed by code takes effect at the next physics step.
+#include "host/component.h"
+#include "host/game_object.h"
+#include "host/math.h"
+#include "host/reflect.h"
+
+#include <limits>
+#include <vector>
+
+namespace engine {
+struct PhysicsBody;
+struct PhysicsCollider;
+class PhysicsWorld;
+} // namespace engine
+
+namespace host {
+
+class Rigidbody;
+
+inline constexpr int kLayerCount = 32;
+inline constexpr int kAllLayers = -1;
+inline constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+// Whether queries report trigger colliders.
+enum class QueryTriggers { Collide, Ignore };
+
+// An axis-aligned box in world space.
+struct Bounds {
+    Vec3 center;
+    Vec3 extents; // half the size
+    Vec3 min() const { return center - extents; }
+    Vec3 max() const { return center + extents; }
+    Vec3 size() const { return extents * 2; }
+    bool contains(Vec3 p) const;
+};
+
+enum class ColliderShape { Box, Sphere, Capsule };
+
+class Collider : public Component {
+public:
+    Vec3 center;
+    bool isTrigger = false;
+
+    Collider() = default;
+    Collider(const Collider& o) : Component(o), center(o.center), isTrigger(o.isTrigger) {}
+
+    virtual ColliderShape shape() const = 0;
+    // The body this collider moves with: on its object or the nearest parent.
+    Rigidbody* attachedRigidbody() const;
+    // World bounds as the simulation placed the collider; empty at the
+    // transform's position while disabled.
+    Bounds bounds() const;
+
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    friend class engine::PhysicsWorld;
+    engine::PhysicsCollider* record_ = nullptr;
+};
+
+class BoxCollider : public Collider {
+public:
+    Vec3 size = Vec3::one();
+    ColliderShape shape() const override { return ColliderShape::Box; }
+    static void reflect(TypeBuilder<BoxCollider>& t);
+};
+
+class SphereCollider : public Collider {
+public:
+    float radius = 0.5f;
+    ColliderShape shape() const override { return ColliderShape::Sphere; }
+    static void reflect(TypeBuilder<SphereCollider>& t);
+};
+
+class CapsuleCollider : public Collider {
+public:
+    float radius = 0.5f;
+    float height = 2;  // end to end, caps included
+    int direction = 1; // axis of the height: 0 X, 1 Y, 2 Z
+    ColliderShape shape() const override { return ColliderShape::Capsule; }
+    static void reflect(TypeBuilder<CapsuleCollider>& t);
+};
+
+enum class RigidbodyConstraints : int {
+    None = 0,
+    FreezePositionX = 1 << 1,
+    FreezePositionY = 1 << 2,
+    FreezePositionZ = 1 << 3,
+    FreezeRotationX = 1 << 4,
+    FreezeRotationY = 1 << 5,
+    FreezeRotationZ = 1 << 6,
+    FreezePosition = (1 << 1) | (1 << 2) | (1 << 3),
+    FreezeRotation = (1 << 4) | (1 << 5) | (1 << 6),
+    FreezeAll = FreezePosition | FreezeRotation,
+};
+constexpr RigidbodyConstraints operator|(RigidbodyConstraints a, RigidbodyConstraints b) {
+    return static_cast<RigidbodyConstraints>(static_cast<int>(a) | static_cast<int>(b));
+}
+constexpr bool any(RigidbodyConstraints c, RigidbodyConstraints flags) {
+    return (static_cast<int>(c) & static_cast<int>(flags)) != 0;
+}
+
+enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
+
+class Rigidbody : public Component {
+public:
+    float mass = 1;
+    float drag = 0; // velocity scaled by 1 / (1 + drag * step) each step
+    float angularDrag = 0.05f;
+    bool useGravity = true;
+    bool isKinematic = false; // moved only by code, pushes dynamic bodies
+    RigidbodyConstraints constraints = RigidbodyConstraints::None;
+
+    Rigidbody() = default;
+    Rigidbody(const Rigidbody& o)
+        : Component(o), mass(o.mass), drag(o.drag), angularDrag(o.angularDrag), useGravity(o.useGravity),
+          isKinematic(o.isKinematic), constraints(o.constraints) {}
+
+    Vec3 velocity() const;
+    void setVelocity(Vec3 v);
+    // Degrees per second about each world axis.
+    Vec3 angularVelocity() const;
+    void setAngularVelocity(Vec3 degreesPerSecond);
+    void addForce(Vec3 force, ForceMode mode = ForceMode::Force);
+    void addRelativeForce(Vec3 force, ForceMode mode = ForceMode::Force);
+    void addTorque(Vec3 torque, ForceMode mode = ForceMode::Force);
+
+    // The body's pose; setting it teleports the body and its transform.
+    Vec3 position() const;
+    Quat rotation() const;
+    void setPosition(Vec3 p);
+    void setRotation(Quat q);
+    // Moves the body to the pose at the next step (kinematic bodies sweep
+    // there and push what they meet).
+    void movePosition(Vec3 p);
+    void moveRotation(Quat q);
+
+    void setFreezeRotation(bool freeze);
+
+    void onEnable() override;
+    void onDisable() override;
+
+    static void reflect(TypeBuilder<Rigidbody>& t);
+
+private:
+    friend class engine::PhysicsWorld;
+    engine::PhysicsBody* record_ = nullptr;
+    Vec3 velocity_; // kept while no engine body exists
+    Vec3 angularVelocity_;
+};
+
+struct RaycastHit {
+    Vec3 point;
+    Vec3 normal;
+    float distance = 0;
+    Ref<Collider> collider;
+    Ref<Rigidbody> rigidbody;
+    Ref<Transform> transform;
+    Ref<GameObject> gameObject;
+};
+
+struct ContactPoint {
+    Vec3 point;
+    Vec3 normal; // towards the receiving object
+    float separation = 0;
+};
+
+// Handed to onCollisionEnter of each side; "other" fields name the other side.
+struct Collision {
+    Collider* collider = nullptr;
+    Rigidbody* rigidbody = nullptr;
+    Transform* transform = nullptr;
+    GameObject* gameObject = nullptr;
+    Vec3 relativeVelocity;
+    std::vector<ContactPoint> contacts;
+};
+
+class Physics {
+public:
+    virtual ~Physics() = default;
+
+    virtual Vec3 gravity() const = 0;
+    virtual void setGravity(Vec3 g) = 0;
+    // Layer pairs that neither collide nor raise trigger or collision events.
+    virtual void ignoreLayerCollision(int a, int b, bool ignore = true) = 0;
+    virtual bool getIgnoreLayerCollision(int a, int b) const = 0;
+    // Pushes transforms moved by code into the simulation before a query
+    // (each physics step does this on its own).
+    virtual void syncTransforms() = 0;
+
+    // Queries skip colliders that contain their starting shape.
+    bool raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = kInfinity,
+                 int layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Collide) {
+        return castRay(origin, direction, maxDistance, layerMask, triggers, &hit);
+    }
+    bool raycast(Vec3 origin, Vec3 direction, float maxDistance = kInfinity, int layerMask = kAllLayers,
+                 QueryTriggers triggers = QueryTriggers::Collide) {
+        return castRay(origin, direction, maxDistance, layerMask, triggers, nullptr);
+    }
+    // Every collider along the ray, nearest first.
+    virtual std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction, float maxDistance = kInfinity,
+                                               int layerMask = kAllLayers,
+                                               QueryTriggers triggers = QueryTriggers::Collide) = 0;
+    bool linecast(Vec3 start, Vec3 end, RaycastHit& hit, int layerMask = kAllLayers,
+                  QueryTriggers triggers = QueryTriggers::Collide) {
+        return castRay(start, end - start, (end - start).magnitude(), layerMask, triggers, &hit);
+    }
+    bool linecast(Vec3 start, Vec3 end, int layerMask = kAllLayers,
+                  QueryTriggers triggers = QueryTriggers::Collide) {
+        return castRay(start, end - start, (end - start).magnitude(), layerMask, triggers, nullptr);
+    }
+    bool sphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit, float maxDistance = kInfinity,
+                    int layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Collide) {
+        return castShape(origin, origin, radius, direction, maxDistance, layerMask, triggers, &hit);
+    }
+    // A capsule between the centres of its two end spheres.
+    bool capsuleCast(Vec3 point1, Vec3 point2, float radius, Vec3 direction, RaycastHit& hit,
+                     float maxDistance = kInfinity, int layerMask = kAllLayers,
+                     QueryTriggers triggers = QueryTriggers::Collide) {
+        return castShape(point1, point2, radius, direction, maxDistance, layerMask, triggers, &hit);
+    }
+
+    virtual std::vector<Collider*> overlapSphere(Vec3 center, float radius, int layerMask = kAllLayers,
+                                                 QueryTriggers triggers = QueryTriggers::Collide) = 0;
+    virtual std::vector<Collider*> overlapBox(Vec3 center, Vec3 halfExtents,
+                                              Quat orientation = Quat::identity(), int layerMask = kAllLayers,
+                                              QueryTriggers triggers = QueryTriggers::Collide) = 0;
+    virtual std::vector<Collider*> overlapCapsule(Vec3 point1, Vec3 point2, float radius,
+                                                  int layerMask = kAllLayers,
+                                                  QueryTriggers triggers = QueryTriggers::Collide) = 0;
+    bool checkSphere(Vec3 center, float radius, int layerMask = kAllLayers,
+                     QueryTriggers triggers = QueryTriggers::Collide) {
+        return !overlapSphere(center, radius, layerMask, triggers).empty();
+    }
+    bool checkBox(Vec3 center, Vec3 halfExtents, Quat orientation = Quat::identity(),
+                  int layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Collide) {
+        return !overlapBox(center, halfExtents, orientation, layerMask, triggers).empty();
+    }
+    bool checkCapsule(Vec3 point1, Vec3 point2, float radius, int layerMask = kAllLayers,
+                      QueryTriggers triggers = QueryTriggers::Collide) {
+        return !overlapCapsule(point1, point2, radius, layerMask, triggers).empty();
+    }
+
+protected:
+    virtual bool castRay(Vec3 origin, Vec3 direction, float maxDistance, int layerMask,
+                         QueryTriggers triggers, RaycastHit* hit) = 0;
+    virtual bool castShape(Vec3 point1, Vec3 point2, float radius, Vec3 direction, float maxDistance,
+                           int layerMask, QueryTriggers triggers, RaycastHit* hit) = 0;
+};
+
+} // namespace host

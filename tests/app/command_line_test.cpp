@@ -1,0 +1,64 @@
+#include "triform_process.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Usage {
+    const char* name;
+    std::vector<std::string> args;
+    const char* message; // stderr, in full
+    friend void PrintTo(const Usage& u, std::ostream* os) { *os << u.name; }
+};
+
+class CommandLineErrors : public ::testing::TestWithParam<Usage> {};
+
+TEST_P(CommandLineErrors, ExitTwoWithOneMessage) {
+    app_test::Scratch scratch;
+    const app_test::Outcome o = app_test::runTriform(GetParam().args, scratch.dir());
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineErrors,
+    ::testing::Values(
+        Usage{"NoCommand", {}, "triform: no command given (see triform --help)\n"},
+        Usage{"UnknownCommand", {"fly"}, "triform: unknown command \"fly\" (see triform --help)\n"},
+        Usage{
+            "UnknownOption", {"run", "--fast"}, "triform: unknown option \"--fast\" (see triform --help)\n"},
+        Usage{"RunOnlyOption",
+              {"demo", "--frames", "3"},
+              "triform: unknown option \"--frames\" (see triform --help)\n"},
+        Usage{"MissingValue", {"run", "--seed"}, "triform: --seed needs a value (see triform --help)\n"},
+        Usage{"BadFrames",
+              {"run", "--frames=x"},
+              "triform: --frames needs a whole number of frames, not \"x\" (see triform --help)\n"},
+        Usage{"BadFps",
+              {"run", "--fps", "0"},
+              "triform: --fps needs a positive number, not \"0\" (see triform --help)\n"},
+        Usage{"TwoScenes", {"run", "A", "B"}, "triform: unexpected argument \"B\" (see triform --help)\n"},
+        Usage{"MissingScript",
+              {"run", "--script", "/nonexistent/s.txt", "--settings", ":memory:"},
+              "/nonexistent/s.txt: cannot be read\n"},
+        Usage{"Play",
+              {"play"},
+              "triform: play is not available in this build (no window support yet); try triform demo\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CommandLine, HelpAndCmlAnswer) {
+    app_test::Scratch scratch;
+    const app_test::Outcome help = app_test::runTriform({"--help"}, scratch.dir());
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("triform run [SCENE]"), std::string::npos);
+    // The markup tools get their own words and their own usage.
+    const app_test::Outcome cml = app_test::runTriform({"cml", "--help"}, scratch.dir());
+    EXPECT_EQ(cml.status, 0);
+    EXPECT_NE(cml.out.find("triform cml check"), std::string::npos);
+}
+
+} // namespace
