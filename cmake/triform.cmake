@@ -2,6 +2,10 @@
 
 function(triform_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # GCC 12 reports impossible overlaps inside std::string concatenation at -O2 (a known false positive).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 # triform_library(NAME DIR [DEPS ...]): one static library from the sources of a folder under src/.

@@ -9,21 +9,28 @@ namespace host {
 
 namespace {
 
-// Calls `hook` on every started, active and enabled component of a kind that
-// has it. Components made during the pass wait for the next frame.
-template <class F> void dispatch(World::Impl& impl, unsigned hook, F&& call) {
-    const size_t count = impl.components.size();
+// Calls the hook on every started, active and enabled component of `list`
+// (the components whose kind has it). Components made during the pass wait
+// for the next frame.
+template <class F> void dispatch(const std::vector<Component*>& list, F&& call) {
+    const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = impl.components[i];
-        if (c && (c->type().hooks & hook) && engine::HostAccess::started(*c) && c->isActiveAndEnabled()) call(*c);
+        Component* c = list[i];
+        if (engine::HostAccess::started(*c) && c->isActiveAndEnabled()) call(*c);
     }
 }
 
+// Start hooks for the components that are ready; the rest keep waiting.
 void runStarts(World::Impl& impl) {
-    const size_t count = impl.components.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = impl.components[i];
-        if (!c || engine::HostAccess::started(*c) || !c->isActiveAndEnabled()) continue;
+    if (impl.unstarted.empty()) return;
+    std::vector<Component*> ready;
+    std::erase_if(impl.unstarted, [&](Component* c) {
+        if (!c->isActiveAndEnabled()) return false;
+        ready.push_back(c);
+        return true;
+    });
+    for (Component* c : ready) {
+        if (!host::Slots::resolve(c->handle()) || engine::HostAccess::started(*c)) continue;
         engine::HostAccess::started(*c) = true;
         if (c->type().hooks & HookStart) c->start();
     }
@@ -53,19 +60,19 @@ void World::step() {
     while (fixedAccumulator_ >= t.fixedDeltaTime_ - 1e-7) {
         fixedAccumulator_ -= t.fixedDeltaTime_;
         t.inFixedStep_ = true;
-        dispatch(impl, HookFixedUpdate, [](Component& c) { c.fixedUpdate(); });
+        dispatch(impl.fixedUpdates, [](Component& c) { c.fixedUpdate(); });
         for (engine::Subsystem* s : impl.subsystems) s->physicsStep(*this, t.fixedDeltaTime_);
         t.inFixedStep_ = false;
     }
     // 4. frame hooks
-    dispatch(impl, HookUpdate, [](Component& c) { c.update(); });
+    dispatch(impl.updates, [](Component& c) { c.update(); });
     // 5. delayed calls, then routines
     impl.delayedCalls.runDue(t.time_);
     impl.routines.resumeDue({t.frameCount_, t.time_, t.realTime_});
     // 6. animation and navigation
     for (engine::Subsystem* s : impl.subsystems) s->animate(*this, t.deltaTime_);
     // 7. after-frame hooks
-    dispatch(impl, HookLateUpdate, [](Component& c) { c.lateUpdate(); });
+    dispatch(impl.lateUpdates, [](Component& c) { c.lateUpdate(); });
     // 8. end of frame
     engine::flushDestroyed(*this);
     impl.scenes->endOfFrame(*this);

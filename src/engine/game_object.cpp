@@ -100,8 +100,6 @@ void Component::setEnabled(bool enabled) {
     }
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
-
 RoutineRef Component::startRoutine(Routine routine, std::string name) {
     if (!owner_->activeInHierarchy()) {
         logError("routine " + name + " not started: " + owner_->name() + " is inactive");

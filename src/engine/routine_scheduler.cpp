@@ -46,13 +46,13 @@ host::RoutineRef RoutineScheduler::start(host::Component& owner, host::Routine r
         return host::RoutineRef(state);
     }
     entries_.push_back({state, owner.handle(), &owner.gameObject(), std::move(name), now.frame});
-    resume(entries_.back(), now);
+    resume(entries_.size() - 1, now);
     return host::RoutineRef(state);
 }
 
-void RoutineScheduler::resume(Entry& e, const Clock& now) {
-    // `e` may move if the routine starts others; keep the state alive locally.
-    std::shared_ptr<RoutineState> state = e.state;
+void RoutineScheduler::resume(size_t index, const Clock& now) {
+    // The entry may move if the routine starts others; keep the state alive locally.
+    std::shared_ptr<RoutineState> state = entries_[index].state;
     state->running = true;
     state->coroutine.resume();
     state->running = false;
@@ -70,9 +70,7 @@ void RoutineScheduler::resume(Entry& e, const Clock& now) {
     host::Wait& w = promise.wait;
     if (w.kind == WaitKind::GameTime) w.until = now.gameTime + w.seconds;
     if (w.kind == WaitKind::RealTime) w.until = now.realTime + w.seconds;
-    // Find the entry again: the vector may have grown during the resume.
-    for (Entry& x : entries_)
-        if (x.state == state) x.waitFrame = now.frame;
+    entries_[index].waitFrame = now.frame;
 }
 
 void RoutineScheduler::requestStop(Entry& e) {
@@ -119,7 +117,7 @@ void RoutineScheduler::resumeDue(const Clock& now) {
         case WaitKind::RealTime: due = now.frame > entries_[i].waitFrame && now.realTime >= w.until; break;
         case WaitKind::Routine: due = !w.other || w.other->finished; break;
         }
-        if (due) resume(entries_[i], now);
+        if (due) resume(i, now);
     }
     std::erase_if(entries_, [](const Entry& e) { return e.state->finished; });
 }

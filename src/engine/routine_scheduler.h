@@ -41,7 +41,7 @@ private:
         std::string name;
         int waitFrame; // frame in which the current wait began
     };
-    void resume(Entry& e, const Clock& now);
+    void resume(size_t index, const Clock& now);
     void requestStop(Entry& e);
     std::vector<Entry> entries_;
 };

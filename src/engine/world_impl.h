@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -25,9 +26,17 @@ namespace host {
 struct World::Impl {
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<GameObject*> roots;
-    std::vector<Component*> components; // creation order; null once destroyed
+    // Every live component in creation order, and the same split the ways
+    // the frame loop and the engine parts walk them.
+    std::vector<Component*> components;
+    std::vector<Component*> fixedUpdates, updates, lateUpdates;
+    std::vector<Component*> unstarted;
+    std::unordered_map<const TypeInfo*, std::vector<Component*>> byType;
+    const std::vector<Component*>& ofType(const TypeInfo& type) {
+        return byType[&type];
+    }
     std::vector<GameObject*> pendingDestroy;
-    std::vector<Component*> pendingComponentDestroy;
+    std::vector<Ref<Component>> pendingComponentDestroy;
     struct TimedDestroy {
         Ref<GameObject> object;
         double at;

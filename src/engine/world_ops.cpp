@@ -6,6 +6,7 @@
 #include "host/reflect.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace engine {
 
@@ -102,7 +103,13 @@ Component& attach(GameObject& object, std::unique_ptr<Component> component, cons
     HostAccess::type(c) = &type;
     host::Slots::adopt(c);
     HostAccess::components(object).push_back(std::move(component));
-    object.world().impl().components.push_back(&c);
+    auto& impl = object.world().impl();
+    impl.components.push_back(&c);
+    if (type.hooks & host::HookFixedUpdate) impl.fixedUpdates.push_back(&c);
+    if (type.hooks & host::HookUpdate) impl.updates.push_back(&c);
+    if (type.hooks & host::HookLateUpdate) impl.lateUpdates.push_back(&c);
+    impl.unstarted.push_back(&c);
+    impl.byType[&type].push_back(&c);
     if (HostAccess::live(object) && object.activeInHierarchy()) wake(c);
     return c;
 }
@@ -131,12 +138,22 @@ void collect(GameObject& o, std::vector<GameObject*>& out) {
     for (host::Transform* child : o.transform().children()) collect(child->gameObject(), out);
 }
 
-void retireComponent(host::World::Impl& impl, Component& c) {
+void retireComponent(host::World::Impl& impl, Component& c, std::unordered_set<const Component*>& retired) {
     deliverDisable(c);
     impl.routines.stopAll(c);
     impl.delayedCalls.cancelAll(c);
     if (HostAccess::awoken(c) && (c.type().hooks & host::HookOnDestroy)) c.onDestroy();
-    std::replace(impl.components.begin(), impl.components.end(), &c, static_cast<Component*>(nullptr));
+    retired.insert(&c);
+}
+
+// Drops retired components from the frame's list before their memory goes.
+void forget(host::World::Impl& impl, std::unordered_set<const Component*>& retired) {
+    if (retired.empty()) return;
+    auto gone = [&](const Component* c) { return retired.count(c) != 0; };
+    for (auto* list : {&impl.components, &impl.fixedUpdates, &impl.updates, &impl.lateUpdates, &impl.unstarted})
+        std::erase_if(*list, gone);
+    for (auto& [type, list] : impl.byType) std::erase_if(list, gone);
+    retired.clear();
 }
 
 } // namespace
@@ -148,11 +165,18 @@ void flushDestroyed(host::World& world) {
         if (t.at <= now && t.object) world.destroy(*t.object);
     std::erase_if(impl.timedDestroys, [now](const auto& t) { return t.at <= now || !t.object; });
 
+    std::unordered_set<const Component*> retired;
     auto components = std::move(impl.pendingComponentDestroy);
     impl.pendingComponentDestroy.clear();
-    for (Component* c : components) {
-        if (!host::Slots::resolve(c->handle())) continue;
-        retireComponent(impl, *c);
+    std::vector<Component*> gone;
+    for (const host::Ref<Component>& ref : components) {
+        Component* c = ref.get();
+        if (!c || retired.count(c)) continue;
+        retireComponent(impl, *c, retired);
+        gone.push_back(c);
+    }
+    forget(impl, retired);
+    for (Component* c : gone) {
         auto& list = HostAccess::components(c->gameObject());
         list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }), list.end());
     }
@@ -166,7 +190,8 @@ void flushDestroyed(host::World& world) {
         std::sort(doomed.begin(), doomed.end());
         doomed.erase(std::unique(doomed.begin(), doomed.end()), doomed.end());
         for (GameObject* o : doomed)
-            for (auto& c : HostAccess::components(*o)) retireComponent(impl, *c);
+            for (auto& c : HostAccess::components(*o)) retireComponent(impl, *c, retired);
+        forget(impl, retired);
         for (GameObject* o : doomed) {
             for (Subsystem* s : impl.subsystems) s->objectDestroyed(*o);
             HostAccess::detach(o->transform());
@@ -178,7 +203,6 @@ void flushDestroyed(host::World& world) {
             return std::binary_search(doomed.begin(), doomed.end(), p.get());
         });
     }
-    std::erase(impl.components, nullptr);
 }
 
 void clearScene(host::World& world) {

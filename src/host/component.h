@@ -35,7 +35,7 @@ public:
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
-    bool isActiveAndEnabled() const;
+    inline bool isActiveAndEnabled() const;
 
     // Hooks. Override only what the kind needs; the host skips the rest.
     virtual void awake() {}

@@ -41,6 +41,8 @@ template <class T> T* GameObject::getComponentInParent() const {
     return nullptr;
 }
 
+inline bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
+
 template <class T> T* Component::getComponent() const { return owner_->getComponent<T>(); }
 
 } // namespace host

@@ -15,7 +15,8 @@ constexpr const char* kManifest =
     R"({"bootstrap": "Boot", "application": {"identifier": "com.test"}, "layers": ["Default", "UI"]})";
 
 constexpr const char* kBoot = R"({"name": "Boot", "objects": [
-  {"name": "Manager", "components": [{"type": "Level_manager"}]},
+  {"name": "Manager", "components": [{"type": "Level_manager", "levels": ["Level"]}]},
+  {"name": "Level", "active": false},
   {"name": "Music", "components": [{"type": "AudioSource", "volume": 0.5}]},
   {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
     {"name": "Score Text", "position": [1, 2, 3], "components": [{"type": "Text", "text": "0"}]},

@@ -31,8 +31,15 @@ protected:
         base.name = "Base Layer";
         base.defaultState = "Grounded";
         base.states = {grounded, air};
-        host::AnimatorTransition up{"Grounded", "Airborne", {{"OnGround", host::AnimatorConditionMode::IfNot, 0}}, 0.1f};
-        host::AnimatorTransition down{"Airborne", "Grounded", {{"OnGround", host::AnimatorConditionMode::If, 0}}, 0.1f};
+        host::AnimatorTransition up;
+        up.from = "Grounded";
+        up.to = "Airborne";
+        up.conditions = {{"OnGround", host::AnimatorConditionMode::IfNot, 0}};
+        up.duration = 0.1f;
+        host::AnimatorTransition down = up;
+        down.from = "Airborne";
+        down.to = "Grounded";
+        down.conditions = {{"OnGround", host::AnimatorConditionMode::If, 0}};
         base.transitions = {up, down};
         def.layers = {base};
         engine().assets().add<host::AnimatorController>("walker", def);

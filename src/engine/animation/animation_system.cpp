@@ -33,15 +33,16 @@ void applyRootMotion(host::Animator& a) {
 } // namespace
 
 void AnimationSystem::animate(host::World& world, float dt) {
-    auto& components = world.impl().components;
-    // Index loop: hooks may add components, which wait for the next frame.
-    const size_t count = components.size();
-    for (size_t i = 0; i < count; ++i) {
-        host::Component* c = components[i];
-        if (!c || !c->isActiveAndEnabled()) continue;
-        if (auto* clip = dynamic_cast<host::ClipAnimation*>(c)) clip->advance(dt);
-        auto* a = dynamic_cast<host::Animator*>(c);
-        if (!a) continue;
+    auto& impl = world.impl();
+    // Index loops: hooks may add components, which wait for the next frame.
+    const auto& clips = impl.ofType(host::typeInfo<host::ClipAnimation>());
+    for (size_t i = 0, n = clips.size(); i < n; ++i)
+        if (clips[i]->isActiveAndEnabled()) static_cast<host::ClipAnimation*>(clips[i])->advance(dt);
+    const auto& animators = impl.ofType(host::typeInfo<host::Animator>());
+    for (size_t i = 0, n = animators.size(); i < n; ++i) {
+        host::Component* c = animators[i];
+        if (!c->isActiveAndEnabled()) continue;
+        auto* a = static_cast<host::Animator*>(c);
         a->advance(dt);
         applyRootMotion(*a);
         a->clearIK();

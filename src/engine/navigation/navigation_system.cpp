@@ -93,8 +93,11 @@ void NavigationSystem::rebuild() {
     std::vector<NavBox> boxes;
     const auto& surface = host::typeInfo<host::NavMeshSurface>();
     const auto& obstacle = host::typeInfo<host::NavMeshObstacle>();
-    for (host::Component* c : world_.impl().components) {
-        if (!c || (&c->type() != &surface && &c->type() != &obstacle) || !c->isActiveAndEnabled()) continue;
+    std::vector<host::Component*> shapes = world_.impl().ofType(surface);
+    const auto& obstacles = world_.impl().ofType(obstacle);
+    shapes.insert(shapes.end(), obstacles.begin(), obstacles.end());
+    for (host::Component* c : shapes) {
+        if (!c->isActiveAndEnabled()) continue;
         const bool walkable = &c->type() == &surface;
         const Vec3 center = walkable ? static_cast<host::NavMeshSurface*>(c)->center
                                      : static_cast<host::NavMeshObstacle*>(c)->center;

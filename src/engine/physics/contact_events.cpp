@@ -76,6 +76,7 @@ void ContactEvents::collect(btCollisionDispatcher& dispatcher,
             }
         }
     };
+    // Exits follow the step's enters and stays.
     std::vector<const Touch*> exits;
     walk(
         triggers_, nextTriggers_, [&](const Touch& t) { emitTrigger(Kind::Enter, t); },

@@ -1,0 +1,135 @@
+#include "command_line.h"
+
+#include "script_values.h"
+
+#include <charconv>
+#include <optional>
+#include <utility>
+
+namespace app {
+
+const char* const kUsage = R"(usage:
+  triform demo [--seed N] [--fps F] [--settings PATH] [--content DIR]
+      the built-in scripted play-through, then a summary line
+  triform run [SCENE] [--script FILE] [--frames N] [--seconds S] [--fps F]
+              [--settings PATH] [--content DIR] [--seed N]
+      runs SCENE (default: the bootstrap scene) headless with a script
+  triform play
+      the game in a window
+  triform cml ...
+      markup-document tools (triform cml --help)
+  triform --help
+)";
+
+namespace {
+
+class Options {
+public:
+    Options(const std::vector<std::string>& args, size_t from) : args_(args), next_(from) {}
+
+    bool done() const { return next_ >= args_.size(); }
+
+    // An option's name, with an "--name=value" value kept for value().
+    std::string name() {
+        std::string word = args_[next_++];
+        pending_.reset();
+        const size_t eq = word.find('=');
+        if (word.rfind("--", 0) == 0 && eq != std::string::npos) {
+            pending_ = word.substr(eq + 1);
+            word.resize(eq);
+        }
+        return word;
+    }
+    std::string value(const std::string& option) {
+        if (pending_) return *std::exchange(pending_, std::nullopt);
+        if (done()) throw UsageError(option + " needs a value");
+        return args_[next_++];
+    }
+    void noValue(const std::string& option) const {
+        if (pending_) throw UsageError(option + " takes no value");
+    }
+
+private:
+    const std::vector<std::string>& args_;
+    size_t next_;
+    std::optional<std::string> pending_;
+};
+
+int count(const std::string& option, const std::string& text) {
+    auto n = parseInt(text);
+    if (!n || *n < 0) throw UsageError(option + " needs a whole number of frames, not \"" + text + "\"");
+    return *n;
+}
+
+float positive(const std::string& option, const std::string& text) {
+    auto f = parseFloat(text);
+    if (!f || *f <= 0) throw UsageError(option + " needs a positive number, not \"" + text + "\"");
+    return *f;
+}
+
+std::uint64_t seed(const std::string& text) {
+    std::uint64_t v = 0;
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, v);
+    if (text.empty() || ec != std::errc() || p != end)
+        throw UsageError("--seed needs a non-negative whole number, not \"" + text + "\"");
+    return v;
+}
+
+void sessionOptions(CommandLine& cl, Options& o, bool isRun) {
+    while (!o.done()) {
+        const std::string opt = o.name();
+        SessionOptions& s = cl.session;
+        if (opt == "--seed") {
+            s.seed = seed(o.value(opt));
+        } else if (opt == "--fps") {
+            s.fps = positive(opt, o.value(opt));
+        } else if (opt == "--settings") {
+            s.settings = o.value(opt);
+            if (s.settings.empty()) throw UsageError("--settings needs a path");
+            cl.settingsGiven = true;
+        } else if (opt == "--content") {
+            s.content = o.value(opt);
+            cl.contentGiven = true;
+        } else if (isRun && opt == "--script") {
+            s.script = o.value(opt);
+        } else if (isRun && opt == "--frames") {
+            s.limits.frames = count(opt, o.value(opt));
+        } else if (isRun && opt == "--seconds") {
+            s.limits.seconds = positive(opt, o.value(opt));
+        } else if (opt.rfind("-", 0) == 0) {
+            throw UsageError("unknown option \"" + opt + "\"");
+        } else if (isRun && !s.scene) {
+            o.noValue(opt);
+            s.scene = opt;
+        } else {
+            throw UsageError("unexpected argument \"" + opt + "\"");
+        }
+    }
+}
+
+} // namespace
+
+CommandLine parseCommandLine(const std::vector<std::string>& args) {
+    CommandLine cl;
+    if (args.empty()) throw UsageError("no command given");
+    const std::string& verb = args[0];
+    if (verb == "--help" || verb == "-h" || verb == "help") {
+        if (args.size() > 1) throw UsageError("--help takes no arguments");
+        cl.verb = Verb::Help;
+    } else if (verb == "cml") {
+        cl.verb = Verb::Cml;
+        cl.cmlArgs.assign(args.begin() + 1, args.end());
+    } else if (verb == "play") {
+        cl.verb = Verb::Play;
+    } else if (verb == "demo" || verb == "run") {
+        cl.verb = verb == "demo" ? Verb::Demo : Verb::Run;
+        Options o(args, 1);
+        sessionOptions(cl, o, cl.verb == Verb::Run);
+    } else {
+        throw UsageError("unknown command \"" + verb + "\"");
+    }
+    return cl;
+}
+
+} // namespace app

@@ -1,0 +1,32 @@
+#pragma once
+// The command line of `triform`: which sub-command and its options.
+#include "session.h"
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// Bad usage; the message says what is wrong.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+enum class Verb { Help, Demo, Run, Play, Cml };
+
+struct CommandLine {
+    Verb verb = Verb::Help;
+    SessionOptions session;
+    bool settingsGiven = false;
+    bool contentGiven = false;
+    std::vector<std::string> cmlArgs;
+};
+
+// `args` are the words after the program name. Throws UsageError.
+CommandLine parseCommandLine(const std::vector<std::string>& args);
+
+extern const char* const kUsage;
+
+} // namespace app

@@ -1,0 +1,76 @@
+#include "cml_command.h"
+#include "command_line.h"
+#include "demo.h"
+#include "script.h"
+#include "session.h"
+
+#include "engine/content_error.h"
+#include "engine/sqlite_settings.h"
+
+#include <filesystem>
+#include <iostream>
+
+namespace {
+
+std::filesystem::path executablePath(const char* argv0) {
+    std::error_code ec;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path(argv0) : self;
+}
+
+int start(app::CommandLine& cl, const char* argv0) {
+    using app::Verb;
+    switch (cl.verb) {
+    case Verb::Help:
+        std::cout << app::kUsage;
+        return 0;
+    case Verb::Cml:
+        return runCmlCommand(cl.cmlArgs, std::cout, std::cerr);
+    case Verb::Play:
+        std::cerr
+            << "triform: play is not available in this build (no window support yet); try triform demo\n";
+        return 2;
+    case Verb::Demo:
+    case Verb::Run:
+        break;
+    }
+    if (!cl.contentGiven) cl.session.content = engine::Content::locate(executablePath(argv0));
+    // The demo repeats from a clean slate unless asked to keep its settings.
+    if (!cl.settingsGiven)
+        cl.session.settings = cl.verb == Verb::Demo ? ":memory:" : engine::defaultSettingsPath().string();
+    if (cl.verb == Verb::Demo)
+        app::runDemo(cl.session, std::cout);
+    else
+        app::runSession(cl.session, std::cout);
+    return 0;
+}
+
+// One message on stderr, after whatever the run already printed.
+int fail(const std::string& message, int status) {
+    std::cout.flush();
+    std::cerr << message << '\n';
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::ios::sync_with_stdio(false);
+    int status = 0;
+    try {
+        app::CommandLine cl = app::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+        status = start(cl, argv[0]);
+    } catch (const app::UsageError& e) {
+        return fail("triform: " + std::string(e.what()) + " (see triform --help)", 2);
+    } catch (const app::ScriptError& e) {
+        return fail(e.what(), 2);
+    } catch (const engine::ContentError& e) {
+        return fail(e.what(), 2);
+    } catch (const engine::SettingsError& e) {
+        return fail(e.what(), 2);
+    } catch (const std::exception& e) {
+        return fail("triform: " + std::string(e.what()), 1);
+    }
+    std::cout.flush();
+    return status;
+}

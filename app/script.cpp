@@ -1,0 +1,263 @@
+#include "script.h"
+
+#include "script_lexer.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace app {
+
+namespace {
+
+class LineParser {
+public:
+    LineParser(const LexedLine& line, const std::string& file, int number)
+        : line_(line), file_(file), number_(number) {}
+
+    [[noreturn]] void fail(const std::string& what) const {
+        throw ScriptError(file_ + ":" + std::to_string(number_) + ": " + what);
+    }
+
+    bool more() const { return next_ < line_.words.size(); }
+    const Word& take(const char* what) {
+        if (!more()) fail("missing " + std::string(what));
+        return line_.words[next_++];
+    }
+    void end() const {
+        if (more()) fail("unexpected \"" + line_.words[next_].text + "\"");
+    }
+    const Word& peek() const { return line_.words[next_]; }
+    size_t left() const { return line_.words.size() - next_; }
+    // What follows the word just taken, as written.
+    std::string rest() const {
+        const size_t from = line_.text.find_first_not_of(" \t", line_.words[next_ - 1].end);
+        return from == std::string::npos ? std::string() : line_.text.substr(from);
+    }
+
+    Command parse() {
+        Command c;
+        c.line = number_;
+        prefix(c);
+        const std::string verb = take("command").text;
+        if (verb == "press" || verb == "release") {
+            c.op = verb == "press" ? Op::Press : Op::Release;
+            c.key = key();
+        } else if (verb == "hold") {
+            c.op = Op::Hold;
+            c.key = key();
+            c.seconds = seconds();
+        } else if (verb == "mouse") {
+            mouse(c);
+        } else if (verb == "axis") {
+            c.op = Op::Axis;
+            c.name = take("axis name").text;
+            c.amount = number(take("axis value").text, "axis value");
+            if (more()) c.seconds = seconds();
+        } else if (verb == "call") {
+            call(c);
+        } else if (verb == "set") {
+            set(c);
+        } else if (verb == "setting") {
+            c.op = Op::Setting;
+            c.name = take("setting key").text;
+            const Word& v = take("setting value");
+            c.setting = v.quoted ? host::Value(v.text) : parseSettingValue(v.text);
+        } else if (verb == "click") {
+            c.op = Op::Click;
+            c.object = take("object").text;
+        } else if (verb == "load") {
+            c.op = Op::Load;
+            c.name = take("scene name").text;
+        } else if (verb == "quit") {
+            c.op = Op::Quit;
+        } else if (verb == "probe") {
+            c.probe = rest();
+            probe(c);
+        } else {
+            fail("unknown command \"" + verb + "\"");
+        }
+        end();
+        return c;
+    }
+
+private:
+    void prefix(Command& c) {
+        const std::string p = take("time prefix").text;
+        if (p == "before") {
+            c.when = When::Before;
+        } else if (p == "at") {
+            c.when = When::At;
+            c.at = number(take("time after \"at\"").text, "time");
+            if (c.at < 0) fail("a time must not be negative");
+        } else if (p == "frame") {
+            c.when = When::Frame;
+            const std::string n = take("frame number").text;
+            auto f = parseInt(n);
+            if (!f || *f < 1) fail("a frame number is an integer from 1, not \"" + n + "\"");
+            c.frame = *f;
+        } else {
+            fail("expected a time prefix (before, at T or frame N), not \"" + p + "\"");
+        }
+    }
+
+    float number(const std::string& text, const char* what) const {
+        auto f = parseFloat(text);
+        if (!f) fail("the " + std::string(what) + " must be a number, not \"" + text + "\"");
+        return *f;
+    }
+
+    float seconds() {
+        const float s = number(take("seconds").text, "duration");
+        if (s < 0) fail("a duration must not be negative");
+        return s;
+    }
+
+    host::Key key() {
+        const std::string name = take("key name").text;
+        auto k = host::keyFromName(name);
+        if (!k || *k == host::Key::None) fail("unknown key \"" + name + "\"");
+        return *k;
+    }
+
+    void mouse(Command& c) {
+        const std::string n = take("mouse button").text;
+        auto b = parseInt(n);
+        if (!b || *b < 0 || *b > 2) fail("a mouse button is 0, 1 or 2, not \"" + n + "\"");
+        c.mouse = *b;
+        const std::string action = take("mouse action (press, hold or release)").text;
+        if (action == "press") {
+            c.op = Op::MousePress;
+        } else if (action == "hold") {
+            c.op = Op::MouseHold;
+            c.seconds = seconds();
+        } else if (action == "release") {
+            c.op = Op::MouseRelease;
+        } else {
+            fail("a mouse action is press, hold or release, not \"" + action + "\"");
+        }
+    }
+
+    // "Kind.member" with a registered kind.
+    std::string member(Command& c) {
+        const std::string text = take("Component.member").text;
+        const size_t dot = text.find('.');
+        if (dot == std::string::npos || dot == 0 || dot + 1 == text.size())
+            fail("expected Component.member, not \"" + text + "\"");
+        c.type = host::findType(text.substr(0, dot));
+        if (!c.type) fail("unknown component kind \"" + text.substr(0, dot) + "\"");
+        return text.substr(dot + 1);
+    }
+
+    const host::FieldInfo& field(Command& c) {
+        const std::string name = member(c);
+        c.field = c.type->field(name);
+        if (!c.field) fail(c.type->name + " has no field \"" + name + "\"");
+        return *c.field;
+    }
+
+    void staticField(Command& c) {
+        if (!field(c).isStatic)
+            fail(c.type->name + "." + c.field->name + " is not a static field; name an object");
+    }
+
+    void value(Command& c) {
+        std::string error;
+        auto v = parseFieldValue(c.field->type, take("value").text, error);
+        if (!v) fail(error);
+        c.value = std::move(*v);
+        c.hasValue = true;
+    }
+
+    void call(Command& c) {
+        c.op = Op::Call;
+        c.object = take("object").text;
+        const std::string name = member(c);
+        c.operation = c.type->operation(name);
+        if (!c.operation) fail(c.type->name + " has no operation \"" + name + "\"");
+        if (!more()) {
+            if (c.operation->arg != host::ArgKind::None)
+                fail(c.type->name + "." + name + " needs an argument");
+            return;
+        }
+        std::string error;
+        auto v = parseArgument(c.operation->arg, take("argument").text, error);
+        if (!v) fail(error);
+        c.value = std::move(*v);
+        c.hasValue = true;
+    }
+
+    void set(Command& c) {
+        // Two words are a static field and its value, unless the first names no member.
+        if (left() >= 3 || (left() == 2 && peek().text.find('.') == std::string::npos)) {
+            c.op = Op::Set;
+            c.object = take("object").text;
+            field(c);
+        } else {
+            c.op = Op::SetStatic;
+            staticField(c);
+        }
+        value(c);
+    }
+
+    void probe(Command& c) {
+        const Word& first = take("what to probe");
+        const bool keyword = !first.quoted && more();
+        if (keyword && first.text == "setting") {
+            c.op = Op::ProbeSetting;
+            c.name = take("setting key").text;
+        } else if (keyword && (first.text == "active" || first.text == "position" || first.text == "text")) {
+            c.op = first.text == "active"     ? Op::ProbeActive
+                   : first.text == "position" ? Op::ProbePosition
+                                              : Op::ProbeText;
+            c.object = take("object").text;
+        } else if (more()) {
+            c.op = Op::ProbeField;
+            c.object = first.text;
+            field(c);
+        } else {
+            --next_;
+            c.op = Op::ProbeStatic;
+            staticField(c);
+        }
+    }
+
+    const LexedLine& line_;
+    const std::string& file_;
+    int number_;
+    size_t next_ = 0;
+};
+
+} // namespace
+
+bool Script::hasTimed() const {
+    return std::any_of(commands.begin(), commands.end(),
+                       [](const Command& c) { return c.when != When::Before; });
+}
+
+Script parseScript(std::string_view text, const std::string& file) {
+    Script script;
+    int number = 0;
+    while (!text.empty() || number == 0) {
+        const size_t nl = text.find('\n');
+        const std::string_view raw = text.substr(0, nl);
+        text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
+        ++number;
+        std::string error;
+        auto lexed = lexLine(raw, error);
+        if (!lexed) throw ScriptError(file + ":" + std::to_string(number) + ": " + error);
+        if (lexed->words.empty()) continue;
+        script.commands.push_back(LineParser(*lexed, file, number).parse());
+    }
+    return script;
+}
+
+Script readScript(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw ScriptError(file.string() + ": cannot be read");
+    std::ostringstream s;
+    s << in.rdbuf();
+    return parseScript(s.str(), file.string());
+}
+
+} // namespace app

@@ -1,0 +1,79 @@
+#pragma once
+// A runner script: timed commands read and checked in full before a run
+// starts, so a bad line never reaches the game.
+#include "script_values.h"
+
+#include "host/input.h"
+#include "host/reflect.h"
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace app {
+
+// "FILE:LINE: what is wrong".
+class ScriptError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+enum class When { Before, At, Frame };
+
+enum class Op {
+    Press,
+    Hold,
+    Release,
+    MousePress,
+    MouseHold,
+    MouseRelease,
+    Axis,
+    Call,
+    Set,
+    SetStatic,
+    Setting,
+    Click,
+    Load,
+    Quit,
+    ProbeField,
+    ProbeStatic,
+    ProbeSetting,
+    ProbeActive,
+    ProbePosition,
+    ProbeText,
+};
+
+struct Command {
+    int line = 0;
+    When when = When::Before;
+    double at = 0; // unscaled seconds, for When::At
+    int frame = 0; // for When::Frame
+    Op op = Op::Quit;
+
+    std::string object; // an object path
+    std::string name;   // axis, setting key or scene
+    std::string probe;  // a probe's text after "probe "
+    host::Key key = host::Key::None;
+    int mouse = 0;
+    float amount = 0;   // an axis value
+    float seconds = -1; // hold time, or how long an axis stays set; negative: none
+    const host::TypeInfo* type = nullptr;
+    const host::FieldInfo* field = nullptr;
+    const host::OperationInfo* operation = nullptr;
+    ScriptValue value;
+    bool hasValue = false;
+    host::Value setting;
+};
+
+struct Script {
+    std::vector<Command> commands;
+    bool hasTimed() const;
+};
+
+// `file` names the script in messages. Throws ScriptError for the first bad line.
+Script parseScript(std::string_view text, const std::string& file);
+Script readScript(const std::filesystem::path& file);
+
+} // namespace app

@@ -1,0 +1,227 @@
+#include "script_runner.h"
+
+#include "host/ui.h"
+
+namespace app {
+
+namespace {
+
+// Frame starts are sums of float frame times: allow for their rounding.
+constexpr double kTimeSlack = 1e-6;
+
+void writeSetting(host::Settings& s, const std::string& key, const host::Value& v) {
+    if (auto i = v.tryAs<int>())
+        s.setInt(key, *i);
+    else if (auto f = v.tryAs<float>())
+        s.setFloat(key, *f);
+    else
+        s.setString(key, v.as<std::string>());
+}
+
+} // namespace
+
+ScriptRunner::ScriptRunner(engine::Engine& engine, const Script& script, std::ostream& out)
+    : engine_(engine), script_(script), out_(out), applied_(script.commands.size(), false) {
+    for (const Command& c : script.commands)
+        if (c.when != When::Before) ++timedLeft_;
+}
+
+bool ScriptRunner::applyBefore() {
+    for (size_t i = 0; i < script_.commands.size(); ++i) {
+        const Command& c = script_.commands[i];
+        if (c.when != When::Before) continue;
+        applied_[i] = true;
+        if (!apply(c, 1, 0)) return false;
+    }
+    return true;
+}
+
+void ScriptRunner::run(const RunLimits& limits, const std::function<void()>& afterFrame) {
+    host::World& world = engine_.world();
+    const bool limited = limits.frames || limits.seconds;
+    while (true) {
+        const int frame = world.time().frameCount() + 1;
+        const double now = world.time().realTime();
+        if (limits.frames && frame > *limits.frames) return;
+        if (limits.seconds && now >= *limits.seconds - kTimeSlack) return;
+        releaseDue(frame, now);
+        for (size_t i = 0; i < script_.commands.size(); ++i) {
+            if (applied_[i] || !due(script_.commands[i], frame, now)) continue;
+            applied_[i] = true;
+            --timedLeft_;
+            if (!apply(script_.commands[i], frame, now)) return;
+        }
+        engine_.step();
+        if (afterFrame) afterFrame();
+        if (world.app().quitRequested()) return;
+        if (!limited && timedLeft_ == 0) return;
+    }
+}
+
+bool ScriptRunner::due(const Command& c, int frame, double now) const {
+    if (c.when == When::Frame) return frame >= c.frame;
+    return c.when == When::At && now >= c.at - kTimeSlack;
+}
+
+void ScriptRunner::releaseDue(int frame, double now) {
+    host::Input& input = engine_.world().input();
+    for (auto it = releases_.begin(); it != releases_.end();) {
+        const bool isDue = it->at >= 0 ? now >= it->at - kTimeSlack : frame >= it->frame;
+        if (!isDue) {
+            ++it;
+            continue;
+        }
+        switch (it->kind) {
+        case Release::Kind::Key:
+            input.keyUp(it->key);
+            break;
+        case Release::Kind::Mouse:
+            input.mouseUp(it->mouse);
+            break;
+        case Release::Kind::Axis:
+            input.clearAxis(it->axis);
+            break;
+        }
+        it = releases_.erase(it);
+    }
+}
+
+bool ScriptRunner::apply(const Command& c, int frame, double now) {
+    host::World& world = engine_.world();
+    host::Input& input = world.input();
+    const auto release = [&](Release r) {
+        if (c.seconds >= 0)
+            r.at = now + c.seconds;
+        else
+            r.frame = frame + 1;
+        releases_.push_back(std::move(r));
+    };
+    switch (c.op) {
+    case Op::Press:
+    case Op::Hold:
+        input.keyDown(c.key);
+        release({Release::Kind::Key, c.key, 0, {}, 0, -1});
+        break;
+    case Op::Release:
+        input.keyUp(c.key);
+        break;
+    case Op::MousePress:
+    case Op::MouseHold:
+        input.mouseDown(c.mouse);
+        release({Release::Kind::Mouse, host::Key::None, c.mouse, {}, 0, -1});
+        break;
+    case Op::MouseRelease:
+        input.mouseUp(c.mouse);
+        break;
+    case Op::Axis:
+        input.setAxis(c.name, c.amount);
+        if (c.seconds >= 0) release({Release::Kind::Axis, host::Key::None, 0, c.name, 0, -1});
+        break;
+    case Op::Call:
+        if (host::Component* comp = component(c)) {
+            host::Value arg;
+            std::string error;
+            if (c.hasValue) {
+                auto v = resolveArgument(c.value, world, error);
+                if (!v) {
+                    miss(c, error);
+                    break;
+                }
+                arg = std::move(*v);
+            }
+            c.operation->call(comp, arg);
+        }
+        break;
+    case Op::Set:
+    case Op::SetStatic: {
+        host::Component* comp = c.op == Op::Set ? component(c) : nullptr;
+        if (c.op == Op::Set && !comp) break;
+        std::string error;
+        auto v = resolve(c.value, c.field->type, world, error);
+        if (!v) {
+            miss(c, error);
+            break;
+        }
+        c.field->set(comp, *v);
+        break;
+    }
+    case Op::Setting:
+        writeSetting(world.settings(), c.name, c.setting);
+        break;
+    case Op::Click:
+        if (host::GameObject* o = object(c)) {
+            if (auto* button = o->getComponent<host::Button>())
+                button->click();
+            else
+                miss(c, "no Button on \"" + c.object + "\"");
+        }
+        break;
+    case Op::Load:
+        world.scenes().load(c.name);
+        break;
+    case Op::Quit:
+        return false;
+    default:
+        probe(c);
+        break;
+    }
+    return true;
+}
+
+void ScriptRunner::probe(const Command& c) {
+    std::string value;
+    switch (c.op) {
+    case Op::ProbeField: {
+        host::Component* comp = component(c);
+        if (!comp) return;
+        value = host::toText(c.field->get(comp));
+        break;
+    }
+    case Op::ProbeStatic:
+        value = host::toText(c.field->get(nullptr));
+        break;
+    case Op::ProbeSetting:
+        value = settingText(engine_.world().settings(), c.name);
+        break;
+    case Op::ProbeActive:
+    case Op::ProbePosition:
+    case Op::ProbeText: {
+        host::GameObject* o = object(c);
+        if (!o) return;
+        if (c.op == Op::ProbeActive) {
+            value = o->activeInHierarchy() ? "true" : "false";
+        } else if (c.op == Op::ProbePosition) {
+            value = host::toText(o->transform().position());
+        } else if (auto* text = o->getComponent<host::Text>()) {
+            value = text->text;
+        } else {
+            miss(c, "no Text on \"" + c.object + "\"");
+            return;
+        }
+        break;
+    }
+    default:
+        return;
+    }
+    out_ << "probe " << c.probe << " = " << value << '\n';
+}
+
+host::GameObject* ScriptRunner::object(const Command& c) {
+    host::GameObject* o = engine_.world().findPath(c.object);
+    if (!o) miss(c, "no object \"" + c.object + "\"");
+    return o;
+}
+
+host::Component* ScriptRunner::component(const Command& c) {
+    host::GameObject* o = object(c);
+    if (!o) return nullptr;
+    host::Component* comp = o->getComponent(*c.type);
+    if (!comp) miss(c, "no " + c.type->name + " on \"" + c.object + "\"");
+    return comp;
+}
+
+void ScriptRunner::miss(const Command& c, const std::string& what) {
+    host::logError("script line " + std::to_string(c.line) + ": " + what);
+}
+
+} // namespace app

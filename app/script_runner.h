@@ -1,0 +1,58 @@
+#pragma once
+// Plays a checked script against a running engine: feeds input between
+// frames, applies commands at the start of the frame they fall on, prints
+// probes, and decides when the run is over.
+#include "script.h"
+
+#include "engine/engine.h"
+
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <vector>
+
+namespace app {
+
+struct RunLimits {
+    std::optional<int> frames;
+    std::optional<double> seconds; // unscaled
+};
+
+class ScriptRunner {
+public:
+    ScriptRunner(engine::Engine& engine, const Script& script, std::ostream& out);
+
+    // The `before` lines; false when one of them was `quit`.
+    bool applyBefore();
+    // Frames until `quit`, the game quits, a limit is reached or, without
+    // limits, the frame on which the last timed command was applied.
+    void run(const RunLimits& limits, const std::function<void()>& afterFrame = {});
+
+private:
+    struct Release {
+        enum class Kind { Key, Mouse, Axis } kind;
+        host::Key key = host::Key::None;
+        int mouse = 0;
+        std::string axis;
+        int frame = 0;  // due at the start of this frame, or
+        double at = -1; // at the first frame start at or after this unscaled time
+    };
+
+    bool due(const Command& c, int frame, double now) const;
+    void releaseDue(int frame, double now);
+    // False for `quit`.
+    bool apply(const Command& c, int frame, double now);
+    void probe(const Command& c);
+    host::GameObject* object(const Command& c);
+    host::Component* component(const Command& c);
+    void miss(const Command& c, const std::string& what);
+
+    engine::Engine& engine_;
+    const Script& script_;
+    std::ostream& out_;
+    std::vector<bool> applied_;
+    size_t timedLeft_ = 0;
+    std::vector<Release> releases_;
+};
+
+} // namespace app
