@@ -17,9 +17,11 @@ void GamePlayFrame(benchmark::State& state) {
     host::World& w = e.world();
     const host::GameObject& enemy = *w.findPath("Templates/Enemy");
     int enemies = 0;
-    for (host::GameObject* r : w.roots()) enemies += r->compareTag("Enemy") ? 1 : 0;
+    for (host::GameObject* r : w.roots())
+        enemies += r->compareTag("Enemy") ? 1 : 0;
     for (int i = enemies; i < 200; ++i) {
-        const float x = static_cast<float>(i % 20) * 5.0f - 50.0f, z = static_cast<float>(i / 20) * 5.0f - 25.0f;
+        const float x = static_cast<float>(i % 20) * 5.0f - 50.0f,
+                    z = static_cast<float>(i / 20) * 5.0f - 25.0f;
         w.instantiate(enemy, {x, 0, z}, host::Quat::identity()).setActive(true);
     }
     const host::GameObject& car = *w.findPath("Traffic Car 1");
@@ -27,7 +29,8 @@ void GamePlayFrame(benchmark::State& state) {
         w.instantiate(car, {60.0f - static_cast<float>(i) * 4.0f, 0, 60.0f}, host::Quat::identity());
     w.input().setAxis("VerticalJoystick", 1);
     e.step(30);
-    for (auto _ : state) e.step();
+    for (auto _ : state)
+        e.step();
     Level_manager::LevelNum = 0;
 }
 

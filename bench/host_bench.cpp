@@ -42,22 +42,26 @@ struct SpinWorld {
 
 void HookDispatchFrame(benchmark::State& state) {
     SpinWorld w;
-    for (auto _ : state) w.engine.step();
+    for (auto _ : state)
+        w.engine.step();
     state.SetItemsProcessed(state.iterations() * kObjects);
 }
 
 void BareVirtualLoop(benchmark::State& state) {
     SpinWorld w;
     for (auto _ : state)
-        for (host::Component* c : w.components) c->update();
+        for (host::Component* c : w.components)
+            c->update();
     state.SetItemsProcessed(state.iterations() * kObjects);
 }
 
 void RoutineResume(benchmark::State& state) {
     engine::Engine e{engine::EngineOptions{}};
     auto* s = e.world().createObject("s").addComponent<Sleeper>();
-    for (int i = 0; i < kObjects; ++i) s->startRoutine(s->run());
-    for (auto _ : state) e.step();
+    for (int i = 0; i < kObjects; ++i)
+        s->startRoutine(s->run());
+    for (auto _ : state)
+        e.step();
     state.SetItemsProcessed(state.iterations() * kObjects);
 }
 
@@ -65,7 +69,8 @@ std::string bigScene() {
     std::string s = R"({"name": "big", "objects": [)";
     for (int i = 0; i < kObjects; ++i) {
         if (i) s += ",";
-        s += R"({"name": "o)" + std::to_string(i) + R"(", "position": [1, 2, 3], "components": [{"type": "Text", "text": "hi"}]})";
+        s += R"({"name": "o)" + std::to_string(i) +
+             R"(", "position": [1, 2, 3], "components": [{"type": "Text", "text": "hi"}]})";
     }
     return s + "]}";
 }
@@ -73,7 +78,8 @@ std::string bigScene() {
 void LoadTenThousandObjects(benchmark::State& state) {
     const std::string text = bigScene();
     engine::Engine e{engine::EngineOptions{}};
-    for (auto _ : state) e.loadJson(text);
+    for (auto _ : state)
+        e.loadJson(text);
     state.SetItemsProcessed(state.iterations() * kObjects);
 }
 

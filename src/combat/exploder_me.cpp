@@ -29,7 +29,8 @@ void ExploderMe::start() {
     Spawner = world().find("Enemy Spawners");
     Spawners.clear();
     if (Spawner)
-        for (host::Transform* child : Spawner->transform().children()) Spawners.emplace_back(&child->gameObject());
+        for (host::Transform* child : Spawner->transform().children())
+            Spawners.emplace_back(&child->gameObject());
 }
 
 void ExploderMe::Death() {

@@ -26,14 +26,15 @@ void AudioSource::play() {
     World& w = world();
     startedAt_ = w.time().realTime();
     playing_ = true;
-    w.audio().record({w.time().frameCount(), w.time().time(), gameObject().name(), clip->name(), volume, false});
+    w.audio().record(
+        {w.time().frameCount(), w.time().time(), gameObject().name(), clip->name(), volume, false});
 }
 
 void AudioSource::playOneShot(const AudioClip* oneShot, float volumeScale) {
     if (!oneShot) return;
     World& w = world();
-    w.audio().record(
-        {w.time().frameCount(), w.time().time(), gameObject().name(), oneShot->name(), volume * volumeScale, true});
+    w.audio().record({w.time().frameCount(), w.time().time(), gameObject().name(), oneShot->name(),
+                      volume * volumeScale, true});
 }
 
 void AudioSource::stop() { playing_ = false; }

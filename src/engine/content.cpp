@@ -29,7 +29,8 @@ struct Reader {
         } catch (const json::ParseError& e) {
             const std::string what = e.what();
             const size_t colon = what.find(": ");
-            throw ContentError(file, e.line, e.column, colon == std::string::npos ? what : what.substr(colon + 2));
+            throw ContentError(file, e.line, e.column,
+                               colon == std::string::npos ? what : what.substr(colon + 2));
         }
     }
     const json::Value* optional(const json::Value& o, std::string_view key, Kind kind) const {
@@ -45,7 +46,8 @@ struct Reader {
     void onlyKeys(const json::Value& o, std::initializer_list<std::string_view> keys) const {
         if (!o.isObject()) fail(o, "expected a JSON object");
         for (const auto& [key, v] : o.members)
-            if (std::find(keys.begin(), keys.end(), key) == keys.end()) fail(v, "unknown key \"" + key + "\"");
+            if (std::find(keys.begin(), keys.end(), key) == keys.end())
+                fail(v, "unknown key \"" + key + "\"");
     }
     std::string string(const json::Value& o, std::string_view key) const {
         const json::Value* v = optional(o, key, Kind::String);
@@ -66,8 +68,8 @@ host::InputConfig readInput(const fs::path& file) {
     host::InputConfig config;
     if (const json::Value* axes = r.optional(doc, "axes", Kind::Array))
         for (const json::Value& a : axes->items) {
-            r.onlyKeys(a, {"name", "positive", "negative", "altPositive", "altNegative", "gravity", "sensitivity",
-                           "snap"});
+            r.onlyKeys(a, {"name", "positive", "negative", "altPositive", "altNegative", "gravity",
+                           "sensitivity", "snap"});
             host::AxisConfig axis;
             axis.name = r.required(a, "name", Kind::String).string;
             auto key = [&](std::string_view k, host::Key& out) {
@@ -78,7 +80,8 @@ host::InputConfig readInput(const fs::path& file) {
             key("altPositive", axis.altPositive);
             key("altNegative", axis.altNegative);
             if (auto g = r.optional(a, "gravity", Kind::Number)) axis.gravity = static_cast<float>(g->number);
-            if (auto s = r.optional(a, "sensitivity", Kind::Number)) axis.sensitivity = static_cast<float>(s->number);
+            if (auto s = r.optional(a, "sensitivity", Kind::Number))
+                axis.sensitivity = static_cast<float>(s->number);
             if (auto s = r.optional(a, "snap", Kind::Bool)) axis.snap = s->boolean;
             config.axes.push_back(std::move(axis));
         }
@@ -88,9 +91,11 @@ host::InputConfig readInput(const fs::path& file) {
             host::ButtonConfig button;
             button.name = r.required(b, "name", Kind::String).string;
             if (auto keys = r.optional(b, "keys", Kind::Array))
-                for (const json::Value& k : keys->items) button.keys.push_back(r.key(k));
+                for (const json::Value& k : keys->items)
+                    button.keys.push_back(r.key(k));
             if (auto m = r.optional(b, "mouse", Kind::Number)) {
-                if (!m->isInteger() || m->number < 0 || m->number > 2) r.fail(*m, "a mouse button is 0, 1 or 2");
+                if (!m->isInteger() || m->number < 0 || m->number > 2)
+                    r.fail(*m, "a mouse button is 0, 1 or 2");
                 button.mouseButton = static_cast<int>(m->number);
             }
             config.buttons.push_back(std::move(button));
@@ -117,8 +122,9 @@ void readAssets(const fs::path& file, host::Assets& assets) {
         assets.add<host::AudioClip>(name, static_cast<float>(length.number));
     });
     names("sprites", [&](const std::string& name, const json::Value&) { assets.add<host::Sprite>(name); });
-    names("animatorControllers",
-          [&](const std::string& name, const json::Value& e) { addAnimatorController(assets, name, e, r.file); });
+    names("animatorControllers", [&](const std::string& name, const json::Value& e) {
+        addAnimatorController(assets, name, e, r.file);
+    });
 }
 
 } // namespace
@@ -133,7 +139,8 @@ std::string readContentFile(const fs::path& file) {
 
 fs::path Content::locate(const fs::path& executable) {
     std::error_code ec;
-    for (fs::path dir = fs::weakly_canonical(executable, ec).parent_path(); !dir.empty(); dir = dir.parent_path()) {
+    for (fs::path dir = fs::weakly_canonical(executable, ec).parent_path(); !dir.empty();
+         dir = dir.parent_path()) {
         if (fs::is_regular_file(dir / "content" / "content.json", ec)) return dir / "content";
         if (dir == dir.root_path()) break;
     }
@@ -172,14 +179,16 @@ std::unique_ptr<Content> Content::open(const fs::path& root) {
     for (const fs::path& f : files) {
         auto scene = parseScene(readContentFile(f), f.string(), c->context_);
         for (const std::string& n : scene->aliases) {
-            if (c->findScene(n)) throw ContentError(f.string(), 0, 0, "scene name \"" + n + "\" is used twice");
+            if (c->findScene(n))
+                throw ContentError(f.string(), 0, 0, "scene name \"" + n + "\" is used twice");
         }
         if (c->findScene(scene->name))
             throw ContentError(f.string(), 0, 0, "scene name \"" + scene->name + "\" is used twice");
         c->scenes_.push_back({scene->name, scene->aliases, f});
     }
     if (!c->findScene(c->bootstrap_))
-        throw ContentError(manifest.string(), 0, 0, "bootstrap scene \"" + c->bootstrap_ + "\" does not exist");
+        throw ContentError(manifest.string(), 0, 0,
+                           "bootstrap scene \"" + c->bootstrap_ + "\" does not exist");
     return c;
 }
 

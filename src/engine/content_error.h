@@ -8,7 +8,8 @@ namespace engine {
 class ContentError : public std::runtime_error {
 public:
     ContentError(const std::string& file, int line, int column, const std::string& what)
-        : std::runtime_error(file + (line > 0 ? ":" + std::to_string(line) + ":" + std::to_string(column) : "") +
+        : std::runtime_error(file +
+                             (line > 0 ? ":" + std::to_string(line) + ":" + std::to_string(column) : "") +
                              ": " + what) {}
 };
 

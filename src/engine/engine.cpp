@@ -43,22 +43,26 @@ Engine::~Engine() {
 
 void Engine::loadNow(std::string_view scene) {
     const SceneEntry* entry = content_ ? content_->findScene(scene) : nullptr;
-    if (!entry) throw ContentError(content_ ? content_->root().string() : "<no content>", 0, 0,
-                                   "scene \"" + std::string(scene) + "\" does not exist");
+    if (!entry)
+        throw ContentError(content_ ? content_->root().string() : "<no content>", 0, 0,
+                           "scene \"" + std::string(scene) + "\" does not exist");
     switcher_->switchNow(*world_, *content_->parse(*entry));
 }
 
 void Engine::loadJson(std::string_view text, const std::string& file) {
     SceneContext context;
-    if (content_) context = content_->sceneContext();
-    else context.assets = &world_->assets();
+    if (content_)
+        context = content_->sceneContext();
+    else
+        context.assets = &world_->assets();
     switcher_->switchNow(*world_, *parseScene(text, file, context));
 }
 
 host::Assets& Engine::assets() { return *world_->impl().assets; }
 
 void Engine::step(int frames) {
-    for (int i = 0; i < frames; ++i) world_->step();
+    for (int i = 0; i < frames; ++i)
+        world_->step();
 }
 
 } // namespace engine

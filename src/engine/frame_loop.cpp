@@ -42,8 +42,8 @@ void World::step() {
     Impl& impl = *impl_;
     Time& t = impl.time;
 
-    const float frame = t.targetFrameRate_ > 0 ? 1.0f / static_cast<float>(t.targetFrameRate_)
-                                              : 1.0f / impl.runnerFrameRate;
+    const float frame =
+        t.targetFrameRate_ > 0 ? 1.0f / static_cast<float>(t.targetFrameRate_) : 1.0f / impl.runnerFrameRate;
     const float real = impl.realFrameTime ? impl.realFrameTime() : frame;
     t.frameCount_ += 1;
     t.unscaledDeltaTime_ = real;
@@ -61,7 +61,8 @@ void World::step() {
         fixedAccumulator_ -= t.fixedDeltaTime_;
         t.inFixedStep_ = true;
         dispatch(impl.fixedUpdates, [](Component& c) { c.fixedUpdate(); });
-        for (engine::Subsystem* s : impl.subsystems) s->physicsStep(*this, t.fixedDeltaTime_);
+        for (engine::Subsystem* s : impl.subsystems)
+            s->physicsStep(*this, t.fixedDeltaTime_);
         t.inFixedStep_ = false;
     }
     // 4. frame hooks
@@ -70,7 +71,8 @@ void World::step() {
     impl.delayedCalls.runDue(t.time_);
     impl.routines.resumeDue({t.frameCount_, t.time_, t.realTime_});
     // 6. animation and navigation
-    for (engine::Subsystem* s : impl.subsystems) s->animate(*this, t.deltaTime_);
+    for (engine::Subsystem* s : impl.subsystems)
+        s->animate(*this, t.deltaTime_);
     // 7. after-frame hooks
     dispatch(impl.lateUpdates, [](Component& c) { c.lateUpdate(); });
     // 8. end of frame

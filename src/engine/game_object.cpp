@@ -107,7 +107,8 @@ RoutineRef Component::startRoutine(Routine routine, std::string name) {
     }
     auto& impl = world().impl();
     const Time& t = impl.time;
-    return impl.routines.start(*this, std::move(routine), std::move(name), {t.frameCount(), t.time(), t.realTime()});
+    return impl.routines.start(*this, std::move(routine), std::move(name),
+                               {t.frameCount(), t.time(), t.realTime()});
 }
 
 void Component::stopRoutine(std::string_view name) { world().impl().routines.stop(*this, name); }
@@ -122,7 +123,9 @@ void Component::invokeRepeating(std::string_view operation, float delay, float i
     world().impl().delayedCalls.add(*this, operation, world().time().time() + delay, interval);
 }
 
-void Component::cancelInvoke(std::string_view operation) { world().impl().delayedCalls.cancel(*this, operation); }
+void Component::cancelInvoke(std::string_view operation) {
+    world().impl().delayedCalls.cancel(*this, operation);
+}
 void Component::cancelInvoke() { world().impl().delayedCalls.cancelAll(*this); }
 bool Component::isInvoking(std::string_view operation) const {
     return owner_->world().impl().delayedCalls.pending(*this, operation);

@@ -41,7 +41,8 @@ const TypeInfo* findType(std::string_view name) {
 
 std::vector<const TypeInfo*> registeredTypes() {
     std::vector<const TypeInfo*> out;
-    for (const auto& [name, info] : registry()) out.push_back(info);
+    for (const auto& [name, info] : registry())
+        out.push_back(info);
     return out;
 }
 

@@ -32,7 +32,8 @@ std::string describe(std::exception_ptr error) {
 } // namespace
 
 RoutineScheduler::~RoutineScheduler() {
-    for (Entry& e : entries_) destroyFrame(*e.state);
+    for (Entry& e : entries_)
+        destroyFrame(*e.state);
 }
 
 host::RoutineRef RoutineScheduler::start(host::Component& owner, host::Routine routine, std::string name,
@@ -112,10 +113,18 @@ void RoutineScheduler::resumeDue(const Clock& now) {
         bool due = false;
         switch (w.kind) {
         case WaitKind::None:
-        case WaitKind::Frame: due = now.frame > entries_[i].waitFrame; break;
-        case WaitKind::GameTime: due = now.frame > entries_[i].waitFrame && now.gameTime >= w.until; break;
-        case WaitKind::RealTime: due = now.frame > entries_[i].waitFrame && now.realTime >= w.until; break;
-        case WaitKind::Routine: due = !w.other || w.other->finished; break;
+        case WaitKind::Frame:
+            due = now.frame > entries_[i].waitFrame;
+            break;
+        case WaitKind::GameTime:
+            due = now.frame > entries_[i].waitFrame && now.gameTime >= w.until;
+            break;
+        case WaitKind::RealTime:
+            due = now.frame > entries_[i].waitFrame && now.realTime >= w.until;
+            break;
+        case WaitKind::Routine:
+            due = !w.other || w.other->finished;
+            break;
         }
         if (due) resume(i, now);
     }

@@ -30,7 +30,8 @@ host::GameObject& create(host::World& world, const ObjectRecord& r, host::Transf
         component.setEnabled(c.enabled);
         pending.push_back({&component, &c});
     }
-    for (const ObjectRecord& child : r.children) create(world, child, &o.transform(), made, pending);
+    for (const ObjectRecord& child : r.children)
+        create(world, child, &o.transform(), made, pending);
     return o;
 }
 
@@ -42,15 +43,19 @@ struct Converter {
     host::Value operator()(const RefRecord& ref) const {
         host::GameObject* o = made.at(ref.object);
         switch (ref.kind) {
-        case host::FieldKind::Transform: return host::Value(static_cast<host::Object*>(&o->transform()));
-        case host::FieldKind::Component: return host::Value(static_cast<host::Object*>(o->getComponent(*ref.component)));
-        default: return host::Value(static_cast<host::Object*>(o));
+        case host::FieldKind::Transform:
+            return host::Value(static_cast<host::Object*>(&o->transform()));
+        case host::FieldKind::Component:
+            return host::Value(static_cast<host::Object*>(o->getComponent(*ref.component)));
+        default:
+            return host::Value(static_cast<host::Object*>(o));
         }
     }
     host::Value operator()(const std::vector<FieldValue>& list) const {
         host::ValueList out;
         out.reserve(list.size());
-        for (const FieldValue& e : list) out.push_back(convert(e, made));
+        for (const FieldValue& e : list)
+            out.push_back(convert(e, made));
         return host::Value(std::move(out));
     }
     template <class T> host::Value operator()(const T& plain) const { return host::Value(plain); }
@@ -65,9 +70,11 @@ void buildScene(host::World& world, const SceneRecord& scene) {
     made.reserve(scene.objectCount);
     std::vector<Pending> pending;
     std::vector<host::GameObject*> roots;
-    for (const ObjectRecord& r : scene.roots) roots.push_back(&create(world, r, nullptr, made, pending));
+    for (const ObjectRecord& r : scene.roots)
+        roots.push_back(&create(world, r, nullptr, made, pending));
     for (const Pending& p : pending)
-        for (const FieldRecord& f : p.record->fields) f.field->set(p.component, convert(f.value, made));
+        for (const FieldRecord& f : p.record->fields)
+            f.field->set(p.component, convert(f.value, made));
     goLive(roots);
 }
 

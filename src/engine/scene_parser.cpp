@@ -29,12 +29,18 @@ public:
 
     static std::string kindName(Kind k) {
         switch (k) {
-        case Kind::Null: return "null";
-        case Kind::Bool: return "true or false";
-        case Kind::Number: return "a number";
-        case Kind::String: return "a string";
-        case Kind::Array: return "an array";
-        case Kind::Object: return "an object";
+        case Kind::Null:
+            return "null";
+        case Kind::Bool:
+            return "true or false";
+        case Kind::Number:
+            return "a number";
+        case Kind::String:
+            return "a string";
+        case Kind::Array:
+            return "an array";
+        case Kind::Object:
+            return "an object";
         }
         return "?";
     }
@@ -45,7 +51,8 @@ public:
         const json::Value& root = *doc;
         if (!root.isObject()) fail(root, "a scene must be a JSON object");
         for (const auto& [key, v] : root.members)
-            if (key != "name" && key != "aliases" && key != "objects") fail(v, "unknown scene key \"" + key + "\"");
+            if (key != "name" && key != "aliases" && key != "objects")
+                fail(v, "unknown scene key \"" + key + "\"");
         scene->name = member(root, "name", Kind::String).string;
         if (const json::Value* aliases = root.find("aliases")) {
             if (!aliases->isArray()) fail(*aliases, "\"aliases\" must be an array of names");
@@ -56,9 +63,11 @@ public:
         }
         const json::Value& objects = member(root, "objects", Kind::Array);
         scene->roots.reserve(objects.items.size());
-        for (const json::Value& o : objects.items) scene->roots.push_back(object(o, scene->objectCount));
+        for (const json::Value& o : objects.items)
+            scene->roots.push_back(object(o, scene->objectCount));
         // References need the whole tree; read components in a second pass.
-        for (size_t i = 0; i < scene->roots.size(); ++i) components(scene->roots[i], objects.items[i], *scene);
+        for (size_t i = 0; i < scene->roots.size(); ++i)
+            components(scene->roots[i], objects.items[i], *scene);
         scene->document = std::move(doc);
         return scene;
     }
@@ -66,17 +75,19 @@ public:
 private:
     ObjectRecord object(const json::Value& v, size_t& count) {
         if (!v.isObject()) fail(v, "an object entry must be a JSON object");
-        static const char* kKeys[] = {"name",  "tag",    "layer",      "active",   "static",
+        static const char* kKeys[] = {"name",     "tag",      "layer", "active",     "static",
                                       "position", "rotation", "scale", "components", "children"};
         for (const auto& [key, value] : v.members) {
             bool known = false;
-            for (const char* k : kKeys) known = known || key == k;
+            for (const char* k : kKeys)
+                known = known || key == k;
             if (!known) fail(value, "unknown object key \"" + key + "\"");
         }
         ObjectRecord r;
         r.source = &v;
         r.name = member(v, "name", Kind::String).string;
-        if (r.name.find('/') != std::string::npos) fail(v, "object name \"" + r.name + "\" must not contain '/'");
+        if (r.name.find('/') != std::string::npos)
+            fail(v, "object name \"" + r.name + "\" must not contain '/'");
         if (v.find("tag")) r.tag = member(v, "tag", Kind::String).string;
         if (const json::Value* layer = v.find("layer")) r.layer = layerIndex(*layer);
         if (v.find("active")) r.active = member(v, "active", Kind::Bool).boolean;
@@ -88,7 +99,8 @@ private:
         if (const json::Value* children = v.find("children")) {
             if (!children->isArray()) fail(*children, "\"children\" must be an array");
             r.children.reserve(children->items.size());
-            for (const json::Value& c : children->items) r.children.push_back(object(c, count));
+            for (const json::Value& c : children->items)
+                r.children.push_back(object(c, count));
         }
         return r;
     }
@@ -109,10 +121,12 @@ private:
     void components(ObjectRecord& r, const json::Value& v, const SceneRecord& scene) {
         if (const json::Value* list = v.find("components")) {
             if (!list->isArray()) fail(*list, "\"components\" must be an array");
-            for (const json::Value& c : list->items) r.components.push_back(component(c, scene));
+            for (const json::Value& c : list->items)
+                r.components.push_back(component(c, scene));
         }
         if (const json::Value* children = v.find("children"))
-            for (size_t i = 0; i < r.children.size(); ++i) components(r.children[i], children->items[i], scene);
+            for (size_t i = 0; i < r.children.size(); ++i)
+                components(r.children[i], children->items[i], scene);
     }
 
     ComponentRecord component(const json::Value& v, const SceneRecord& scene) {
@@ -131,7 +145,8 @@ private:
             }
             const host::FieldInfo* f = c.type->field(key);
             if (!f) fail(value, "unknown field \"" + key + "\" of " + typeName);
-            if (f->isStatic) fail(value, "\"" + key + "\" of " + typeName + " is shared by all scenes, not set in one");
+            if (f->isStatic)
+                fail(value, "\"" + key + "\" of " + typeName + " is shared by all scenes, not set in one");
             c.fields.push_back({f, fieldValue(f->type, value, scene, typeName + "." + key)});
         }
         return c;
@@ -148,7 +163,8 @@ private:
             fail(v, what + " must be an array of " + std::to_string(min) +
                         (min == max ? "" : " to " + std::to_string(max)) + " numbers");
         std::vector<float> out;
-        for (const json::Value& e : v.items) out.push_back(number(e, what));
+        for (const json::Value& e : v.items)
+            out.push_back(number(e, what));
         return out;
     }
 
@@ -166,13 +182,15 @@ private:
         return q.normalized();
     }
 
-    const ObjectRecord* resolve(const json::Value& at, const std::string& path, const SceneRecord& scene) const {
+    const ObjectRecord* resolve(const json::Value& at, const std::string& path,
+                                const SceneRecord& scene) const {
         const std::vector<ObjectRecord>* level = &scene.roots;
         const ObjectRecord* found = nullptr;
         size_t start = 0;
         while (true) {
             const size_t slash = path.find('/', start);
-            const std::string name = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+            const std::string name =
+                path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
             found = nullptr;
             for (const ObjectRecord& o : *level)
                 if (o.name == name) {
@@ -196,7 +214,8 @@ private:
         if (t.kind == FieldKind::Component) {
             ref.component = &t.component();
             bool has = false;
-            for (const ComponentRecord& c : ref.object->components) has = has || isKind(*c.type, *ref.component);
+            for (const ComponentRecord& c : ref.object->components)
+                has = has || isKind(*c.type, *ref.component);
             // Components of the target may not be read yet: look at its source.
             if (!has) has = sourceHas(*ref.object, *ref.component);
             if (!has) fail(v, "\"" + v.string + "\" has no " + ref.component->name + " for " + what);
@@ -233,7 +252,8 @@ private:
                 v.number > std::numeric_limits<int>::max())
                 fail(v, what + " must be a whole number");
             return {static_cast<int>(v.number)};
-        case FieldKind::Float: return {number(v, what)};
+        case FieldKind::Float:
+            return {number(v, what)};
         case FieldKind::String:
             if (!v.isString()) fail(v, what + " must be a string");
             return {v.string};
@@ -241,30 +261,36 @@ private:
             auto n = numbers(v, 2, 2, what);
             return {host::Vec2(n[0], n[1])};
         }
-        case FieldKind::Vec3: return {vec3(v)};
-        case FieldKind::Quat: return {quat(v)};
+        case FieldKind::Vec3:
+            return {vec3(v)};
+        case FieldKind::Quat:
+            return {quat(v)};
         case FieldKind::Color: {
             auto n = numbers(v, 3, 4, what);
             return {host::Color(n[0], n[1], n[2], n.size() == 4 ? n[3] : 1.0f)};
         }
         case FieldKind::Object:
         case FieldKind::Transform:
-        case FieldKind::Component: return reference(t, v, scene, what);
+        case FieldKind::Component:
+            return reference(t, v, scene, what);
         case FieldKind::Asset: {
             if (v.isNull()) return {static_cast<const host::Asset*>(nullptr)};
             if (!v.isString()) fail(v, what + " must be an asset name or null");
             const host::Asset* a = context_.assets ? context_.assets->find(v.string) : nullptr;
             if (!a) fail(v, "no asset \"" + v.string + "\" for " + what);
-            if (!t.assetMatches(a)) fail(v, "asset \"" + v.string + "\" is not a " + t.assetKind + " for " + what);
+            if (!t.assetMatches(a))
+                fail(v, "asset \"" + v.string + "\" is not a " + t.assetKind + " for " + what);
             return {a};
         }
-        case FieldKind::Binding: return binding(v, scene, what);
+        case FieldKind::Binding:
+            return binding(v, scene, what);
         case FieldKind::List: {
             if (!v.isArray()) fail(v, what + " must be an array");
             std::vector<FieldValue> items;
             items.reserve(v.items.size());
             for (size_t i = 0; i < v.items.size(); ++i)
-                items.push_back(fieldValue(*t.element, v.items[i], scene, what + "[" + std::to_string(i) + "]"));
+                items.push_back(
+                    fieldValue(*t.element, v.items[i], scene, what + "[" + std::to_string(i) + "]"));
             return {std::move(items)};
         }
         }
@@ -275,7 +301,8 @@ private:
     FieldValue binding(const json::Value& v, const SceneRecord& scene, const std::string& what) {
         if (!v.isObject()) fail(v, what + " must be an object with \"target\" and \"call\"");
         for (const auto& [key, value] : v.members)
-            if (key != "target" && key != "call" && key != "arg") fail(value, "unknown binding key \"" + key + "\"");
+            if (key != "target" && key != "call" && key != "arg")
+                fail(value, "unknown binding key \"" + key + "\"");
         const json::Value& target = member(v, "target", Kind::String);
         const json::Value& call = member(v, "call", Kind::String);
         const size_t dot = call.string.find('.');
@@ -288,8 +315,10 @@ private:
         ref.object = resolve(target, target.string, scene);
         ref.kind = FieldKind::Object;
         bool has = false;
-        for (const ComponentRecord& c : ref.object->components) has = has || isKind(*c.type, *type);
-        if (!has && !sourceHas(*ref.object, *type)) fail(target, "\"" + target.string + "\" has no " + type->name);
+        for (const ComponentRecord& c : ref.object->components)
+            has = has || isKind(*c.type, *type);
+        if (!has && !sourceHas(*ref.object, *type))
+            fail(target, "\"" + target.string + "\" has no " + type->name);
         const json::Value* arg = v.find("arg");
         FieldValue argument;
         if (op->arg != host::ArgKind::None && !arg) fail(v, call.string + " needs an \"arg\"");
@@ -301,12 +330,18 @@ private:
     FieldValue argumentValue(host::ArgKind kind, const json::Value& v, const SceneRecord& scene,
                              const std::string& what) {
         switch (kind) {
-        case host::ArgKind::None: return {};
-        case host::ArgKind::Int: return fieldValue({FieldKind::Int}, v, scene, what);
-        case host::ArgKind::Float: return fieldValue({FieldKind::Float}, v, scene, what);
-        case host::ArgKind::String: return fieldValue({FieldKind::String}, v, scene, what);
-        case host::ArgKind::Bool: return fieldValue({FieldKind::Bool}, v, scene, what);
-        case host::ArgKind::Object: return fieldValue({FieldKind::Object}, v, scene, what);
+        case host::ArgKind::None:
+            return {};
+        case host::ArgKind::Int:
+            return fieldValue({FieldKind::Int}, v, scene, what);
+        case host::ArgKind::Float:
+            return fieldValue({FieldKind::Float}, v, scene, what);
+        case host::ArgKind::String:
+            return fieldValue({FieldKind::String}, v, scene, what);
+        case host::ArgKind::Bool:
+            return fieldValue({FieldKind::Bool}, v, scene, what);
+        case host::ArgKind::Object:
+            return fieldValue({FieldKind::Object}, v, scene, what);
         }
         return {};
     }
@@ -317,7 +352,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<SceneRecord> parseScene(std::string_view text, const std::string& file, const SceneContext& context) {
+std::unique_ptr<SceneRecord> parseScene(std::string_view text, const std::string& file,
+                                        const SceneContext& context) {
     std::unique_ptr<json::Value> doc;
     try {
         doc = std::make_unique<json::Value>(json::parse(text));
@@ -325,7 +361,8 @@ std::unique_ptr<SceneRecord> parseScene(std::string_view text, const std::string
         // The parser's message starts with the position; keep only what is wrong.
         const std::string what = e.what();
         const size_t colon = what.find(": ");
-        throw ContentError(file, e.line, e.column, colon == std::string::npos ? what : what.substr(colon + 2));
+        throw ContentError(file, e.line, e.column,
+                           colon == std::string::npos ? what : what.substr(colon + 2));
     }
     return Parser(file, context).run(std::move(doc));
 }

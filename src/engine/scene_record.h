@@ -22,8 +22,8 @@ struct RefRecord {
 };
 
 struct FieldValue {
-    std::variant<std::monostate, bool, int, float, std::string, host::Vec2, host::Vec3, host::Quat, host::Color,
-                 RefRecord, const host::Asset*, std::vector<FieldValue>>
+    std::variant<std::monostate, bool, int, float, std::string, host::Vec2, host::Vec3, host::Quat,
+                 host::Color, RefRecord, const host::Asset*, std::vector<FieldValue>>
         data;
 };
 

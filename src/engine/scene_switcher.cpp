@@ -50,7 +50,8 @@ host::SceneLoad SceneSwitcher::loadAsync(std::string_view name) {
     return host::SceneLoad(state);
 }
 
-void SceneSwitcher::addLoadedListener(host::Component& owner, std::function<void(const std::string&)> listener) {
+void SceneSwitcher::addLoadedListener(host::Component& owner,
+                                      std::function<void(const std::string&)> listener) {
     listeners_.push_back({owner.handle(), std::move(listener)});
 }
 

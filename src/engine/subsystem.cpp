@@ -21,7 +21,8 @@ bool registerSubsystem(int order, SubsystemFactory factory) {
 
 void installSubsystems(host::World& world) {
     auto list = factories();
-    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     auto& impl = world.impl();
     for (const auto& [order, make] : list) {
         impl.ownedSubsystems.push_back(make(world));

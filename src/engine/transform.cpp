@@ -1,5 +1,5 @@
-#include "host/game_object.h"
 #include "host/transform.h"
+#include "host/game_object.h"
 #include "host/world.h"
 
 #include <algorithm>
@@ -47,26 +47,27 @@ Vec3 Transform::inverseTransformPoint(Vec3 p) const {
 
 Vec3 Transform::transformVector(Vec3 v) const { return rotation() * scale(lossyScale(), v); }
 
-Vec3 Transform::inverseTransformVector(Vec3 v) const { return divide(rotation().inverse() * v, lossyScale()); }
+Vec3 Transform::inverseTransformVector(Vec3 v) const {
+    return divide(rotation().inverse() * v, lossyScale());
+}
 
 void Transform::translate(Vec3 delta, Space space) {
     setPosition(position() + (space == Space::Self ? transformDirection(delta) : delta));
 }
 
-void Transform::rotate(Vec3 eulerDegrees, Space space) {
-    const Quat q = Quat::euler(eulerDegrees);
+namespace {
+void turn(Transform& t, Quat q, Space space) {
     if (space == Space::Self)
-        setLocalRotation(localRotation_ * q);
+        t.setLocalRotation(t.localRotation() * q);
     else
-        setRotation(q * rotation());
+        t.setRotation(q * t.rotation());
 }
+} // namespace
+
+void Transform::rotate(Vec3 eulerDegrees, Space space) { turn(*this, Quat::euler(eulerDegrees), space); }
 
 void Transform::rotate(Vec3 axis, float degrees, Space space) {
-    const Quat q = Quat::angleAxis(degrees, axis);
-    if (space == Space::Self)
-        setLocalRotation(localRotation_ * q);
-    else
-        setRotation(q * rotation());
+    turn(*this, Quat::angleAxis(degrees, axis), space);
 }
 
 void Transform::rotateAround(Vec3 point, Vec3 axis, float degrees) {
@@ -83,7 +84,8 @@ void Transform::lookAt(Vec3 worldPoint, Vec3 worldUp) {
 
 Transform& Transform::root() {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return *t;
 }
 

@@ -6,7 +6,8 @@ namespace host {
 void Button::click() {
     if (!interactable || !isActiveAndEnabled()) return;
     for (const Binding& b : onClick)
-        if (!b.invoke()) logError("button " + gameObject().name() + ": cannot call " + b.component + "." + b.operation);
+        if (!b.invoke())
+            logError("button " + gameObject().name() + ": cannot call " + b.component + "." + b.operation);
 }
 
 } // namespace host

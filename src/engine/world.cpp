@@ -13,7 +13,8 @@ namespace host {
 World::World(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 World::~World() {
-    for (GameObject* root : std::vector<GameObject*>(impl_->roots)) destroy(*root);
+    for (GameObject* root : std::vector<GameObject*>(impl_->roots))
+        destroy(*root);
     impl_->roots.clear();
     engine::flushDestroyed(*this);
     impl_->objects.clear();
@@ -66,13 +67,15 @@ const std::vector<GameObject*>& World::roots() const { return impl_->roots; }
 std::vector<GameObject*> World::allObjects() const {
     std::vector<GameObject*> out;
     out.reserve(impl_->objects.size());
-    for (const auto& o : impl_->objects) out.push_back(o.get());
+    for (const auto& o : impl_->objects)
+        out.push_back(o.get());
     return out;
 }
 
 namespace {
 
-void copyTree(World& world, const GameObject& from, Transform* parent, std::unordered_map<Object*, Object*>& map,
+void copyTree(World& world, const GameObject& from, Transform* parent,
+              std::unordered_map<Object*, Object*>& map,
               std::vector<std::pair<const Component*, Component*>>& pairs, std::vector<GameObject*>& made) {
     GameObject& to = engine::newObject(world, from.name(), parent, false);
     made.push_back(&to);
@@ -105,7 +108,8 @@ Value remap(const Value& v, const std::unordered_map<Object*, Object*>& map) {
     if (auto list = v.tryAs<ValueList>()) {
         ValueList out;
         out.reserve(list->size());
-        for (const Value& e : *list) out.push_back(remap(e, map));
+        for (const Value& e : *list)
+            out.push_back(remap(e, map));
         return Value(std::move(out));
     }
     return v;
@@ -156,7 +160,9 @@ void World::destroy(GameObject& object, float delay) {
 
 void World::destroy(Component& component) { impl_->pendingComponentDestroy.push_back(&component); }
 
-void World::keepAcrossScenes(GameObject& object) { object.transform().root().gameObject().persistent_ = true; }
+void World::keepAcrossScenes(GameObject& object) {
+    object.transform().root().gameObject().persistent_ = true;
+}
 
 Time& World::time() { return impl_->time; }
 Random& World::random() { return impl_->random; }

@@ -32,9 +32,7 @@ struct World::Impl {
     std::vector<Component*> fixedUpdates, updates, lateUpdates;
     std::vector<Component*> unstarted;
     std::unordered_map<const TypeInfo*, std::vector<Component*>> byType;
-    const std::vector<Component*>& ofType(const TypeInfo& type) {
-        return byType[&type];
-    }
+    const std::vector<Component*>& ofType(const TypeInfo& type) { return byType[&type]; }
     std::vector<GameObject*> pendingDestroy;
     std::vector<Ref<Component>> pendingComponentDestroy;
     struct TimedDestroy {

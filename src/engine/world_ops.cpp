@@ -39,7 +39,8 @@ void wake(Component& c) {
 
 void setLive(GameObject& o) {
     HostAccess::live(o) = true;
-    for (host::Transform* child : o.transform().children()) setLive(child->gameObject());
+    for (host::Transform* child : o.transform().children())
+        setLive(child->gameObject());
 }
 
 } // namespace
@@ -67,14 +68,16 @@ namespace {
 
 void markActive(GameObject& o, bool parentActive) {
     HostAccess::activeInHierarchy(o) = parentActive && o.activeSelf();
-    for (host::Transform* child : o.transform().children()) markActive(child->gameObject(), o.activeInHierarchy());
+    for (host::Transform* child : o.transform().children())
+        markActive(child->gameObject(), o.activeInHierarchy());
 }
 
 void wakeTree(GameObject& o) {
     for (size_t i = 0; i < HostAccess::components(o).size() && o.activeInHierarchy(); ++i)
         wake(*HostAccess::components(o)[i]);
     const auto children = o.transform().children();
-    for (host::Transform* child : children) wakeTree(child->gameObject());
+    for (host::Transform* child : children)
+        wakeTree(child->gameObject());
 }
 
 } // namespace
@@ -94,7 +97,8 @@ void goLive(const std::vector<GameObject*>& roots) {
         host::Transform* parent = root->transform().parent();
         markActive(*root, !parent || parent->gameObject().activeInHierarchy());
     }
-    for (GameObject* root : live) wakeTree(*root);
+    for (GameObject* root : live)
+        wakeTree(*root);
 }
 
 Component& attach(GameObject& object, std::unique_ptr<Component> component, const host::TypeInfo& type) {
@@ -122,20 +126,24 @@ void refreshActivation(GameObject& o) {
     HostAccess::activeInHierarchy(o) = now;
     // Index loops: hooks may add components or children.
     if (now) {
-        for (size_t i = 0; i < HostAccess::components(o).size() && HostAccess::activeInHierarchy(o); ++i) wake(*HostAccess::components(o)[i]);
+        for (size_t i = 0; i < HostAccess::components(o).size() && HostAccess::activeInHierarchy(o); ++i)
+            wake(*HostAccess::components(o)[i]);
     } else {
-        for (size_t i = 0; i < HostAccess::components(o).size(); ++i) deliverDisable(*HostAccess::components(o)[i]);
+        for (size_t i = 0; i < HostAccess::components(o).size(); ++i)
+            deliverDisable(*HostAccess::components(o)[i]);
         o.world().impl().routines.stopAllOf(o);
     }
     const auto children = o.transform().children();
-    for (host::Transform* child : children) refreshActivation(child->gameObject());
+    for (host::Transform* child : children)
+        refreshActivation(child->gameObject());
 }
 
 namespace {
 
 void collect(GameObject& o, std::vector<GameObject*>& out) {
     out.push_back(&o);
-    for (host::Transform* child : o.transform().children()) collect(child->gameObject(), out);
+    for (host::Transform* child : o.transform().children())
+        collect(child->gameObject(), out);
 }
 
 void retireComponent(host::World::Impl& impl, Component& c, std::unordered_set<const Component*>& retired) {
@@ -150,9 +158,11 @@ void retireComponent(host::World::Impl& impl, Component& c, std::unordered_set<c
 void forget(host::World::Impl& impl, std::unordered_set<const Component*>& retired) {
     if (retired.empty()) return;
     auto gone = [&](const Component* c) { return retired.count(c) != 0; };
-    for (auto* list : {&impl.components, &impl.fixedUpdates, &impl.updates, &impl.lateUpdates, &impl.unstarted})
+    for (auto* list :
+         {&impl.components, &impl.fixedUpdates, &impl.updates, &impl.lateUpdates, &impl.unstarted})
         std::erase_if(*list, gone);
-    for (auto& [type, list] : impl.byType) std::erase_if(list, gone);
+    for (auto& [type, list] : impl.byType)
+        std::erase_if(list, gone);
     retired.clear();
 }
 
@@ -178,7 +188,8 @@ void flushDestroyed(host::World& world) {
     forget(impl, retired);
     for (Component* c : gone) {
         auto& list = HostAccess::components(c->gameObject());
-        list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }), list.end());
+        list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }),
+                   list.end());
     }
 
     while (!impl.pendingDestroy.empty()) {
@@ -190,15 +201,19 @@ void flushDestroyed(host::World& world) {
         std::sort(doomed.begin(), doomed.end());
         doomed.erase(std::unique(doomed.begin(), doomed.end()), doomed.end());
         for (GameObject* o : doomed)
-            for (auto& c : HostAccess::components(*o)) retireComponent(impl, *c, retired);
+            for (auto& c : HostAccess::components(*o))
+                retireComponent(impl, *c, retired);
         forget(impl, retired);
         for (GameObject* o : doomed) {
-            for (Subsystem* s : impl.subsystems) s->objectDestroyed(*o);
+            for (Subsystem* s : impl.subsystems)
+                s->objectDestroyed(*o);
             HostAccess::detach(o->transform());
-            for (host::Transform* child : HostAccess::children(o->transform())) HostAccess::parent(*child) = nullptr;
+            for (host::Transform* child : HostAccess::children(o->transform()))
+                HostAccess::parent(*child) = nullptr;
             HostAccess::children(o->transform()).clear();
         }
-        std::erase_if(impl.roots, [&](GameObject* r) { return std::binary_search(doomed.begin(), doomed.end(), r); });
+        std::erase_if(impl.roots,
+                      [&](GameObject* r) { return std::binary_search(doomed.begin(), doomed.end(), r); });
         std::erase_if(impl.objects, [&](const std::unique_ptr<GameObject>& p) {
             return std::binary_search(doomed.begin(), doomed.end(), p.get());
         });

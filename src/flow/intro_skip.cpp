@@ -6,7 +6,8 @@ void IntroSkip::start() { startRoutine(go(), "go"); }
 
 host::Routine IntroSkip::go() {
     host::SceneLoad load = world().scenes().loadAsync(next);
-    while (!load.done()) co_await host::nextFrame();
+    while (!load.done())
+        co_await host::nextFrame();
 }
 
 TRIFORM_COMPONENT(IntroSkip)

@@ -39,7 +39,8 @@ void Level_manager::start() { invoke("UpdateTargetScore", 0.4f); }
 host::Routine Level_manager::loadAfter(std::string scene, bool wait) {
     if (wait) co_await host::seconds(0.9f);
     host::SceneLoad load = world().scenes().loadAsync(scene);
-    while (!load.done()) co_await host::nextFrame();
+    while (!load.done())
+        co_await host::nextFrame();
 }
 
 void Level_manager::LoadScene(std::string s) {

@@ -7,7 +7,8 @@ void ShowCoins::start() { startRoutine(refresh(), "refresh"); }
 
 host::Routine ShowCoins::refresh() {
     while (true) {
-        if (auto* text = getComponent<host::Text>()) text->text = std::to_string(world().settings().getInt("coins"));
+        if (auto* text = getComponent<host::Text>())
+            text->text = std::to_string(world().settings().getInt("coins"));
         co_await host::seconds(0.2f);
     }
 }

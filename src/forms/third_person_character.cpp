@@ -108,8 +108,9 @@ bool ThirdPersonCharacter::headroomBlocked() {
     if (!m_Capsule || !m_Rigidbody) return false;
     const float r = m_Capsule->radius * k_Half;
     host::RaycastHit hit;
-    return world().physics().sphereCast(m_Rigidbody->position() + host::Vec3::up() * r, r, host::Vec3::up(), hit,
-                                        m_CapsuleHeight - r, host::kAllLayers, host::QueryTriggers::Ignore);
+    return world().physics().sphereCast(m_Rigidbody->position() + host::Vec3::up() * r, r, host::Vec3::up(),
+                                        hit, m_CapsuleHeight - r, host::kAllLayers,
+                                        host::QueryTriggers::Ignore);
 }
 
 void ThirdPersonCharacter::scaleCapsuleForCrouching(bool crouch) {

@@ -29,9 +29,11 @@ template <class T> T* GameObject::getComponentInChildren(bool includeInactive) c
 template <class T> std::vector<T*> GameObject::getComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
     if (!includeInactive && !activeInHierarchy()) return out;
-    for (T* t : getComponents<T>()) out.push_back(t);
+    for (T* t : getComponents<T>())
+        out.push_back(t);
     for (Transform* child : transform_.children())
-        for (T* t : child->gameObject().getComponentsInChildren<T>(includeInactive)) out.push_back(t);
+        for (T* t : child->gameObject().getComponentsInChildren<T>(includeInactive))
+            out.push_back(t);
     return out;
 }
 
@@ -41,7 +43,9 @@ template <class T> T* GameObject::getComponentInParent() const {
     return nullptr;
 }
 
-inline bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
+inline bool Component::isActiveAndEnabled() const {
+    return enabled_ && owner_ && owner_->activeInHierarchy();
+}
 
 template <class T> T* Component::getComponent() const { return owner_->getComponent<T>(); }
 

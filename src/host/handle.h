@@ -43,8 +43,7 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* target) : handle_(target ? target->handle() : Handle{}) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
     T* get() const { return static_cast<T*>(Slots::resolve(handle_)); }
     T* operator->() const { return get(); }

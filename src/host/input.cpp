@@ -8,14 +8,38 @@ namespace host {
 namespace {
 
 constexpr std::array<std::string_view, static_cast<size_t>(Key::Count)> kNames = {
-    "None",      "A",          "B",           "C",          "D",           "E",         "F",        "G",
-    "H",         "I",          "J",           "K",          "L",           "M",         "N",        "O",
-    "P",         "Q",          "R",           "S",          "T",           "U",         "V",        "W",
-    "X",         "Y",          "Z",           "Alpha0",     "Alpha1",      "Alpha2",    "Alpha3",   "Alpha4",
-    "Alpha5",    "Alpha6",     "Alpha7",      "Alpha8",     "Alpha9",      "Space",     "Return",   "Escape",
-    "Tab",       "Backspace",  "LeftShift",   "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt",
-    "UpArrow",   "DownArrow",  "LeftArrow",   "RightArrow", "F1",          "F2",        "F3",       "F4",
-    "F5",        "F6",         "F7",          "F8",         "F9",          "F10",       "F11",      "F12"};
+    "None",        "A",
+    "B",           "C",
+    "D",           "E",
+    "F",           "G",
+    "H",           "I",
+    "J",           "K",
+    "L",           "M",
+    "N",           "O",
+    "P",           "Q",
+    "R",           "S",
+    "T",           "U",
+    "V",           "W",
+    "X",           "Y",
+    "Z",           "Alpha0",
+    "Alpha1",      "Alpha2",
+    "Alpha3",      "Alpha4",
+    "Alpha5",      "Alpha6",
+    "Alpha7",      "Alpha8",
+    "Alpha9",      "Space",
+    "Return",      "Escape",
+    "Tab",         "Backspace",
+    "LeftShift",   "RightShift",
+    "LeftControl", "RightControl",
+    "LeftAlt",     "RightAlt",
+    "UpArrow",     "DownArrow",
+    "LeftArrow",   "RightArrow",
+    "F1",          "F2",
+    "F3",          "F4",
+    "F5",          "F6",
+    "F7",          "F8",
+    "F9",          "F10",
+    "F11",         "F12"};
 
 bool held(const bool* keys, Key k) { return k != Key::None && keys[static_cast<int>(k)]; }
 
@@ -58,7 +82,9 @@ void Input::mouseUp(int b) {
     pendingMouseHeld_[b] = false;
 }
 
-void Input::setAxis(std::string_view name, float value) { overrides_.insert_or_assign(std::string(name), value); }
+void Input::setAxis(std::string_view name, float value) {
+    overrides_.insert_or_assign(std::string(name), value);
+}
 
 void Input::clearAxis(std::string_view name) {
     auto it = overrides_.find(name);
@@ -110,7 +136,8 @@ float Input::getAxis(std::string_view name) const {
 
 bool Input::hasAxis(std::string_view name) const {
     if (overrides_.find(name) != overrides_.end()) return true;
-    return std::any_of(config_.axes.begin(), config_.axes.end(), [&](const AxisConfig& a) { return a.name == name; });
+    return std::any_of(config_.axes.begin(), config_.axes.end(),
+                       [&](const AxisConfig& a) { return a.name == name; });
 }
 
 const ButtonConfig* Input::button(std::string_view name) const {

@@ -62,7 +62,7 @@ constexpr Vec3 cross(Vec3 a, Vec3 b) {
 }
 constexpr Vec3 scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
 float distance(Vec3 a, Vec3 b);
-Vec3 lerp(Vec3 a, Vec3 b, float t);          // t clamped to [0, 1]
+Vec3 lerp(Vec3 a, Vec3 b, float t); // t clamped to [0, 1]
 Vec3 lerpUnclamped(Vec3 a, Vec3 b, float t);
 Vec3 moveTowards(Vec3 current, Vec3 target, float maxDelta);
 // Unsigned angle in degrees, 0 when either vector is (nearly) zero.

@@ -24,7 +24,9 @@ std::string MemorySettings::getString(std::string_view key, std::string_view fal
     return v ? *v : std::string(fallback);
 }
 
-void MemorySettings::setInt(std::string_view key, int value) { values_.insert_or_assign(std::string(key), value); }
+void MemorySettings::setInt(std::string_view key, int value) {
+    values_.insert_or_assign(std::string(key), value);
+}
 
 void MemorySettings::setFloat(std::string_view key, float value) {
     values_.insert_or_assign(std::string(key), value);

@@ -8,7 +8,8 @@
 //   public:
 //       int Count = 3;
 //       void Reset();
-//       static void reflect(host::TypeBuilder<Foo>& t) { t.field("Count", &Foo::Count).op("Reset", &Foo::Reset); }
+//       static void reflect(host::TypeBuilder<Foo>& t) { t.field("Count", &Foo::Count).op("Reset",
+//       &Foo::Reset); }
 //   };
 //   TRIFORM_COMPONENT(Foo)   // in foo.cpp
 #include "host/asset.h"
@@ -25,7 +26,22 @@
 
 namespace host {
 
-enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Quat, Color, Object, Transform, Component, Asset, Binding, List };
+enum class FieldKind {
+    Bool,
+    Int,
+    Float,
+    String,
+    Vec2,
+    Vec3,
+    Quat,
+    Color,
+    Object,
+    Transform,
+    Component,
+    Asset,
+    Binding,
+    List
+};
 
 // A designer binding: an operation of a component kind on an object, called
 // by name with its argument (buttons, animation events).
@@ -48,7 +64,7 @@ struct FieldType {
 
     FieldKind kind;
     const TypeInfo& (*component)() = nullptr; // the referenced kind, for FieldKind::Component
-    const char* assetKind = nullptr;         // for FieldKind::Asset
+    const char* assetKind = nullptr;          // for FieldKind::Asset
     bool (*assetMatches)(const Asset*) = nullptr;
     std::shared_ptr<const FieldType> element; // for FieldKind::List
 };
@@ -135,7 +151,7 @@ template <> struct FieldCodec<int> {
 };
 
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct FieldCodec<E> {
     static FieldType type() { return {FieldKind::Int}; }
     static Value get(E v) { return Value(static_cast<int>(v)); }
@@ -163,7 +179,7 @@ template <> struct FieldCodec<Ref<Transform>> {
 };
 
 template <class C>
-    requires std::is_base_of_v<Component, C>
+requires std::is_base_of_v<Component, C>
 struct FieldCodec<Ref<C>> {
     static FieldType type() { return {FieldKind::Component, &typeInfo<C>}; }
     static Value get(const Ref<C>& r) { return Value(static_cast<Object*>(r.get())); }
@@ -174,10 +190,11 @@ struct FieldCodec<Ref<C>> {
 };
 
 template <class A>
-    requires std::is_base_of_v<Asset, A>
+requires std::is_base_of_v<Asset, A>
 struct FieldCodec<const A*> {
     static FieldType type() {
-        return {FieldKind::Asset, A::kKind, [](const Asset* a) { return dynamic_cast<const A*>(a) != nullptr; }};
+        return {FieldKind::Asset, A::kKind,
+                [](const Asset* a) { return dynamic_cast<const A*>(a) != nullptr; }};
     }
     static Value get(const A* a) { return Value(static_cast<const Asset*>(a)); }
     static void set(const A*& m, const Value& v) {
@@ -189,8 +206,8 @@ struct FieldCodec<const A*> {
 template <> struct FieldCodec<Binding> {
     static FieldType type() { return {FieldKind::Binding}; }
     static Value get(const Binding& b) {
-        return Value(ValueList{Value(static_cast<Object*>(b.target.get())), Value(b.component + "." + b.operation),
-                               b.argument});
+        return Value(ValueList{Value(static_cast<Object*>(b.target.get())),
+                               Value(b.component + "." + b.operation), b.argument});
     }
     static void set(Binding& m, const Value& v);
 };
@@ -204,14 +221,16 @@ template <class M> struct FieldCodec<std::vector<M>> {
     static Value get(const std::vector<M>& v) {
         ValueList out;
         out.reserve(v.size());
-        for (const auto& e : v) out.push_back(FieldCodec<M>::get(e));
+        for (const auto& e : v)
+            out.push_back(FieldCodec<M>::get(e));
         return Value(std::move(out));
     }
     static void set(std::vector<M>& m, const Value& v) {
         auto p = v.tryAs<ValueList>();
         if (!p) return;
         m.assign(p->size(), M{});
-        for (size_t i = 0; i < p->size(); ++i) FieldCodec<M>::set(m[i], (*p)[i]);
+        for (size_t i = 0; i < p->size(); ++i)
+            FieldCodec<M>::set(m[i], (*p)[i]);
     }
 };
 
@@ -232,7 +251,9 @@ template <> struct ArgCodec<bool> {
 };
 template <> struct ArgCodec<std::string> {
     static constexpr ArgKind kind = ArgKind::String;
-    static std::string from(const Value& v) { return v.is<std::string>() ? v.as<std::string>() : std::string(); }
+    static std::string from(const Value& v) {
+        return v.is<std::string>() ? v.as<std::string>() : std::string();
+    }
 };
 template <> struct ArgCodec<GameObject*> {
     static constexpr ArgKind kind = ArgKind::Object;
@@ -299,8 +320,8 @@ public:
     }
 
     template <class C, class R> TypeBuilder& op(std::string name, R (C::*fn)()) {
-        info_.operations.push_back(
-            {std::move(name), ArgKind::None, [fn](Component* c, const Value&) { (static_cast<T*>(c)->*fn)(); }});
+        info_.operations.push_back({std::move(name), ArgKind::None,
+                                    [fn](Component* c, const Value&) { (static_cast<T*>(c)->*fn)(); }});
         return *this;
     }
 
@@ -324,10 +345,12 @@ template <class T> const TypeInfo& typeInfo() {
             t.create = [] { return std::unique_ptr<Component>(new T()); };
         }
         if constexpr (!std::is_abstract_v<T> && std::is_copy_constructible_v<T>) {
-            t.clone = [](const Component& c) { return std::unique_ptr<Component>(new T(static_cast<const T&>(c))); };
+            t.clone = [](const Component& c) {
+                return std::unique_ptr<Component>(new T(static_cast<const T&>(c)));
+            };
         }
         t.isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
-        if constexpr (requires(TypeBuilder<T>& b) { T::reflect(b); }) {
+        if constexpr (requires(TypeBuilder<T> & b) { T::reflect(b); }) {
             TypeBuilder<T> builder(t);
             T::reflect(builder);
         }
@@ -347,7 +370,7 @@ template <class T> T* GameObject::addComponent() { return static_cast<T*>(addCom
 // Registers a component kind under its class name (or the given name).
 #define TRIFORM_COMPONENT_NAMED(Type, Name)                                                                  \
     namespace {                                                                                              \
-    [[maybe_unused]] const bool triformRegistered_##Name = ::host::detail::registerNamed(::host::typeInfo<Type>(), \
-                                                                                         #Name);             \
+    [[maybe_unused]] const bool triformRegistered_##Name =                                                   \
+        ::host::detail::registerNamed(::host::typeInfo<Type>(), #Name);                                      \
     }
 #define TRIFORM_COMPONENT(Type) TRIFORM_COMPONENT_NAMED(Type, Type)

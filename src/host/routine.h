@@ -18,9 +18,9 @@ struct RoutineState; // scheduler bookkeeping, shared with handles
 
 struct Wait {
     WaitKind kind = WaitKind::None;
-    double seconds = 0;                   // how long, from the moment it began
-    double until = 0;                     // game or real time to resume at, set by the host
-    std::shared_ptr<RoutineState> other;  // routine to wait for
+    double seconds = 0;                  // how long, from the moment it began
+    double until = 0;                    // game or real time to resume at, set by the host
+    std::shared_ptr<RoutineState> other; // routine to wait for
 };
 
 class Routine {
@@ -28,7 +28,9 @@ public:
     struct promise_type {
         Wait wait;
         std::exception_ptr error;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -84,7 +86,9 @@ public:
     const std::shared_ptr<RoutineState>& state() const { return state_; }
 
     bool await_ready() const noexcept { return finished(); }
-    void await_suspend(Routine::Handle h) const noexcept { h.promise().wait = {WaitKind::Routine, 0, 0, state_}; }
+    void await_suspend(Routine::Handle h) const noexcept {
+        h.promise().wait = {WaitKind::Routine, 0, 0, state_};
+    }
     void await_resume() const noexcept {}
 
 private:

@@ -33,7 +33,8 @@ public:
     virtual SceneLoad loadAsync(std::string_view name) = 0;
     virtual const std::string& activeName() const = 0;
     // The listener lives as long as its owner component.
-    virtual void addLoadedListener(Component& owner, std::function<void(const std::string& scene)> listener) = 0;
+    virtual void addLoadedListener(Component& owner,
+                                   std::function<void(const std::string& scene)> listener) = 0;
 };
 
 } // namespace host

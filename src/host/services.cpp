@@ -42,8 +42,10 @@ void logWrite(LogLevel level, std::string_view text) {
         g_sink->write(level, text);
         return;
     }
-    std::cerr << (level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "") << text
-              << '\n';
+    std::cerr << (level == LogLevel::Error     ? "error: "
+                  : level == LogLevel::Warning ? "warning: "
+                                               : "")
+              << text << '\n';
 }
 
 } // namespace host

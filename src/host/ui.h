@@ -38,7 +38,9 @@ public:
     float fillAmount = 1;
     void setFillAmount(float f) { fillAmount = clamp01(f); }
     static void reflect(TypeBuilder<Image>& t) {
-        t.field("sprite", &Image::sprite).field("color", &Image::color).field("fillAmount", &Image::fillAmount);
+        t.field("sprite", &Image::sprite)
+            .field("color", &Image::color)
+            .field("fillAmount", &Image::fillAmount);
     }
 };
 
@@ -55,7 +57,9 @@ public:
     // Runs the bindings in order, as a touch on the button does.
     void click();
     static void reflect(TypeBuilder<Button>& t) {
-        t.field("interactable", &Button::interactable).field("onClick", &Button::onClick).op("click", &Button::click);
+        t.field("interactable", &Button::interactable)
+            .field("onClick", &Button::onClick)
+            .op("click", &Button::click);
     }
 };
 

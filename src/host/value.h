@@ -17,14 +17,13 @@ using ValueList = std::vector<Value>;
 
 struct Value {
     // Object references are resolved pointers; a Value is a moment's view.
-    std::variant<std::monostate, bool, int, float, std::string, Vec2, Vec3, Quat, Color, Object*, const Asset*,
-                 ValueList>
+    std::variant<std::monostate, bool, int, float, std::string, Vec2, Vec3, Quat, Color, Object*,
+                 const Asset*, ValueList>
         data;
 
     Value() = default;
     template <class T>
-        requires std::is_constructible_v<decltype(data), T>
-    Value(T v) : data(std::move(v)) {}
+    requires std::is_constructible_v<decltype(data), T> Value(T v) : data(std::move(v)) {}
 
     bool isNull() const { return std::holds_alternative<std::monostate>(data); }
     template <class T> bool is() const { return std::holds_alternative<T>(data); }

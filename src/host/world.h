@@ -42,7 +42,8 @@ public:
 
     // A deep copy of `original`'s hierarchy; references inside it are remapped into the copy.
     GameObject& instantiate(const GameObject& original, Transform* parent = nullptr);
-    GameObject& instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent = nullptr);
+    GameObject& instantiate(const GameObject& original, Vec3 position, Quat rotation,
+                            Transform* parent = nullptr);
     // Takes effect at the end of the frame (or after `delay` game seconds).
     void destroy(GameObject& object, float delay = 0);
     void destroy(Component& component);

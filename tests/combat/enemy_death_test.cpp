@@ -12,20 +12,25 @@ namespace {
 std::string level(int spawnPoints, int reward, int target) {
     std::string points;
     for (int i = 0; i < spawnPoints; ++i)
-        points += std::string(i ? "," : "") + R"({"name": "Point )" + std::to_string(i) + R"(", "position": [)" +
-                  std::to_string(10 * (i + 1)) + R"(, 0, 0], "components": [{"type": "SpawnerMachanism", "robot": "Templates/Enemy"}]})";
+        points += std::string(i ? "," : "") + R"({"name": "Point )" + std::to_string(i) +
+                  R"(", "position": [)" + std::to_string(10 * (i + 1)) +
+                  R"(, 0, 0], "components": [{"type": "SpawnerMachanism", "robot": "Templates/Enemy"}]})";
     return R"({"name": "t", "objects": [
-        {"name": "Game Manager", "components": [{"type": "Level_manager", "TargetScore": )" + std::to_string(target) + R"(}]},
+        {"name": "Game Manager", "components": [{"type": "Level_manager", "TargetScore": )" +
+           std::to_string(target) + R"(}]},
         {"name": "Transfromation Source", "components": [{"type": "AudioSource"}]},
-        {"name": "Enemy Spawners", "children": [)" + points + R"(]},
+        {"name": "Enemy Spawners", "children": [)" +
+           points + R"(]},
         {"name": "Templates", "active": false, "children": [
             {"name": "Enemy", "tag": "Enemy", "components": [
-                {"type": "ExploderMe", "MyReward": )" + std::to_string(reward) + R"(, "DeadBody": "Templates/Body", "Clip": "boom"},
+                {"type": "ExploderMe", "MyReward": )" +
+           std::to_string(reward) + R"(, "DeadBody": "Templates/Body", "Clip": "boom"},
                 {"type": "MinimapMarker"}]},
             {"name": "Body", "components": [{"type": "ExploderMe", "IAmBody": true}]}
         ]},
         {"name": "Enemy", "tag": "Enemy", "position": [1, 0, 1], "components": [
-            {"type": "ExploderMe", "MyReward": )" + std::to_string(reward) + R"(, "DeadBody": "Templates/Body", "Clip": "boom"},
+            {"type": "ExploderMe", "MyReward": )" +
+           std::to_string(reward) + R"(, "DeadBody": "Templates/Body", "Clip": "boom"},
             {"type": "MinimapMarker"}]}
     ]})";
 }
@@ -41,7 +46,8 @@ protected:
     Level_manager& manager() { return *object("Game Manager").getComponent<Level_manager>(); }
     int count(const std::string& name) {
         int n = 0;
-        for (host::GameObject* r : world().roots()) n += r->name() == name && !r->destroying() ? 1 : 0;
+        for (host::GameObject* r : world().roots())
+            n += r->name() == name && !r->destroying() ? 1 : 0;
         return n;
     }
     int sounds() { return static_cast<int>(world().audio().plays().size()); }

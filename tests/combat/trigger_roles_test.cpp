@@ -17,7 +17,8 @@ TEST_F(WorldTest, TheAimMarkerFollowsTheOverlapWithTheFollowTarget) {
         {"name": "Enemy", "components": [{"type": "BoxCollider", "size": [2, 2, 2], "isTrigger": true},
                                         {"type": "ExploderMe", "MyAim": "Enemy/Aim"}],
          "children": [{"name": "Aim", "active": false}]},
-        )" + mover("FollowTarget", "Untagged", 10) + "]}");
+        )" +
+         mover("FollowTarget", "Untagged", 10) + "]}");
     host::GameObject& target = object("FollowTarget");
     host::GameObject& aim = object("Enemy/Aim");
     for (int round = 0; round < 2; ++round) {
@@ -40,15 +41,18 @@ TEST_F(WorldTest, CracksFollowThePlayerAndDestinationVolumesSendAnyoneOn) {
             {"type": "BoxCollider", "size": [2, 2, 2], "isTrigger": true},
             {"type": "SpawnerMachanism", "destination": true, "destinations": ["Far"]}]},
         {"name": "Far", "position": [-20, 0, 20]},
-        )" + mover("Walker", "Player", 10) + "," + mover("Visitor", "Untagged", -10) + "]}");
+        )" +
+         mover("Walker", "Player", 10) + "," + mover("Visitor", "Untagged", -10) + "]}");
     object("Visitor").transform().setPosition({0, 0, 0});
     step(3);
-    EXPECT_EQ(object("Crack").transform().position(), host::Vec3(-9, 0, -9)) << "only the player cracks the ground";
+    EXPECT_EQ(object("Crack").transform().position(), host::Vec3(-9, 0, -9))
+        << "only the player cracks the ground";
     object("Walker").transform().setPosition({0, 0, 0});
     step(3);
     EXPECT_EQ(object("Crack").transform().position(), host::Vec3(0, 0, 0));
     object("Visitor").transform().setPosition({20, 0, 0});
     step(3);
-    EXPECT_NEAR(host::distance(object("Visitor").getComponent<host::NavMeshAgent>()->destination(), {-20, 0, 20}), 0,
-                0.5f);
+    EXPECT_NEAR(
+        host::distance(object("Visitor").getComponent<host::NavMeshAgent>()->destination(), {-20, 0, 20}), 0,
+        0.5f);
 }

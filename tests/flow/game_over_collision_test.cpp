@@ -12,10 +12,12 @@ TEST_F(WorldTest, ACollisionWithAnUntaggedObjectFreezesTheGame) {
     for (const Case& c : cases) {
         SetUp();
         load(R"({"name": "t", "objects": [
-            {"name": "Floor", "tag": ")" + std::string(c.tag) + R"(", "components": [{"type": "BoxCollider", "size": [10, 1, 10]}]},
+            {"name": "Floor", "tag": ")" +
+             std::string(c.tag) + R"(", "components": [{"type": "BoxCollider", "size": [10, 1, 10]}]},
             {"name": "Car", "position": [0, 3, 0], "components": [{"type": "BoxCollider"}, {"type": "Rigidbody"},
                                                                 {"type": "GameOverCollision"}]}]})");
-        for (int i = 0; i < 120 && !engine().log().contains("hello"); ++i) step();
+        for (int i = 0; i < 120 && !engine().log().contains("hello"); ++i)
+            step();
         const auto texts = logTexts();
         auto hello = std::find(texts.begin(), texts.end(), "hello");
         ASSERT_NE(hello, texts.end()) << c.tag;

@@ -114,7 +114,8 @@ TEST_F(GameTest, TheFailTimerWarnsOnceAndFailsAtTheFirstNegativeValue) {
     host::Text& text = *object("Canvas/Timer/Timer Text").getComponent<host::Text>();
     auto sirens = [&] {
         int n = 0;
-        for (const auto& p : world().audio().plays()) n += p.clip == "siren" ? 1 : 0;
+        for (const auto& p : world().audio().plays())
+            n += p.clip == "siren" ? 1 : 0;
         return n;
     };
     step(2); // started in the first frame, first step in the second

@@ -1,5 +1,5 @@
-#include "flow_fixture.h"
 #include "flow/rate_us_panel.h"
+#include "flow_fixture.h"
 #include "host/audio.h"
 
 using flow_testing::GameTest;

@@ -30,7 +30,8 @@ TEST_F(WalkerTest, WithoutACameraTheControlsUseWorldAxesAfterAWarning) {
     build(VehicleGameControl::kKeyboard);
     bool warned = false;
     for (const auto& e : engine().log().entries())
-        warned = warned || (e.level == host::LogLevel::Warning && e.text.starts_with("Warning: no main camera found."));
+        warned = warned ||
+                 (e.level == host::LogLevel::Warning && e.text.starts_with("Warning: no main camera found."));
     EXPECT_TRUE(warned);
     world().input().keyDown(host::Key::D);
     step(30);
@@ -67,8 +68,9 @@ TEST_F(WalkerTest, AJumpLeavesTheGroundButNotWhileCrouching) {
 }
 
 TEST_F(WalkerTest, ALowCeilingKeepsTheCharacterCrouched) {
-    build(VehicleGameControl::kKeyboard,
-          R"(,{"name": "Ceiling", "position": [0, 1.9, 0], "components": [{"type": "BoxCollider", "size": [4, 0.2, 4]}]})");
+    build(
+        VehicleGameControl::kKeyboard,
+        R"(,{"name": "Ceiling", "position": [0, 1.9, 0], "components": [{"type": "BoxCollider", "size": [4, 0.2, 4]}]})");
     world().input().keyDown(host::Key::C);
     step(5);
     EXPECT_TRUE(character().m_Crouching);
@@ -96,7 +98,8 @@ TEST_F(WalkerTest, FloorCubesFollowOnScreenJumpsOnly) {
         int cubes = 0;
         for (int i = 0; i < 25; ++i) {
             step();
-            for (host::GameObject* r : world().roots()) cubes += r->name() == "Cube" && r->activeSelf() ? 1 : 0;
+            for (host::GameObject* r : world().roots())
+                cubes += r->name() == "Cube" && r->activeSelf() ? 1 : 0;
             if (cubes) break;
         }
         EXPECT_EQ(cubes > 0, c.cube) << "mode " << c.mode;

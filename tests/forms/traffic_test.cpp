@@ -39,7 +39,8 @@ TEST_F(WorldTest, TwoQuickShotsLeaveTwoWrecksAndEachFreesOnItsOwn) {
     step(10);
     car.Relocate();
     int wrecks = 0;
-    for (host::GameObject* r : world().roots()) wrecks += r->name() == "Wreck" && r->activeSelf() ? 1 : 0;
+    for (host::GameObject* r : world().roots())
+        wrecks += r->name() == "Wreck" && r->activeSelf() ? 1 : 0;
     EXPECT_EQ(wrecks, 2);
     step(21); // the first shot's release
     EXPECT_EQ(car.transform().parent(), nullptr);
@@ -67,9 +68,11 @@ TEST_F(WorldTest, AWaypointSendsTrafficCarsOnAndTheLastOneBackToTheFirst) {
     load(scene);
     step(3);
     auto* car = object("Car").getComponent<host::NavMeshAgent>();
-    EXPECT_NEAR(host::distance(car->destination(), {-20, 0, 0}), 0, 0.5f) << "the last waypoint leads to the first";
+    EXPECT_NEAR(host::distance(car->destination(), {-20, 0, 0}), 0, 0.5f)
+        << "the last waypoint leads to the first";
     auto* stranger = object("Stranger").getComponent<host::NavMeshAgent>();
     EXPECT_FALSE(stranger->hasPath()) << "untagged objects are not sent on";
-    for (int i = 0; i < 1200 && host::distance(car->destination(), {0, 0, 20}) > 0.5f; ++i) step();
+    for (int i = 0; i < 1200 && host::distance(car->destination(), {0, 0, 20}) > 0.5f; ++i)
+        step();
     EXPECT_NEAR(host::distance(car->destination(), {0, 0, 20}), 0, 0.5f) << "W0 sends it on to W1";
 }

@@ -13,12 +13,10 @@ protected:
     void SetUp() override {
         WorldTest::SetUp();
         host::AnimatorControllerDefinition def;
-        def.parameters = {{"Forward", host::AnimatorParameterType::Float},
-                          {"Turn", host::AnimatorParameterType::Float},
-                          {"Jump", host::AnimatorParameterType::Float},
-                          {"JumpLeg", host::AnimatorParameterType::Float},
-                          {"Crouch", host::AnimatorParameterType::Bool},
-                          {"OnGround", host::AnimatorParameterType::Bool}};
+        def.parameters = {
+            {"Forward", host::AnimatorParameterType::Float}, {"Turn", host::AnimatorParameterType::Float},
+            {"Jump", host::AnimatorParameterType::Float},    {"JumpLeg", host::AnimatorParameterType::Float},
+            {"Crouch", host::AnimatorParameterType::Bool},   {"OnGround", host::AnimatorParameterType::Bool}};
         host::AnimatorState grounded;
         grounded.name = "Grounded";
         grounded.loop = true;
@@ -43,9 +41,9 @@ protected:
         base.transitions = {up, down};
         def.layers = {base};
         engine().assets().add<host::AnimatorController>("walker", def);
-        world().input().configure({{{"Horizontal", host::Key::D, host::Key::A},
-                                    {"Vertical", host::Key::W, host::Key::S}},
-                                   {{"Jump", {host::Key::Space}}}});
+        world().input().configure(
+            {{{"Horizontal", host::Key::D, host::Key::A}, {"Vertical", host::Key::W, host::Key::S}},
+             {{"Jump", {host::Key::Space}}}});
     }
 
     // mode 1 keyboard, 2 on-screen; extra objects are appended to the scene.

@@ -19,7 +19,10 @@ protected:
 // A routine and a delayed call on the same component, to place phase 5.
 class Phases : public host::Component {
 public:
-    void start() override { startRoutine(run()); invoke("late", 0); }
+    void start() override {
+        startRoutine(run());
+        invoke("late", 0);
+    }
     void late() { Journal::lines().push_back("delayed"); }
     host::Routine run() {
         while (true) {
@@ -36,13 +39,15 @@ TRIFORM_COMPONENT(Phases)
 
 TEST_F(FrameOrderTest, HooksRunInTheBriefsOrder) {
     world().time().setTargetFrameRate(50); // one physics step of 0.02 s per frame
-    load(R"({"name": "t", "objects": [{"name": "A", "components": [{"type": "Probe", "label": "a"}, {"type": "Phases"}]}]})");
+    load(
+        R"({"name": "t", "objects": [{"name": "A", "components": [{"type": "Probe", "label": "a"}, {"type": "Phases"}]}]})");
     EXPECT_EQ(journal(), (std::vector<std::string>{"a.awake", "a.onEnable"}));
     Journal::lines().clear();
     step();
     step();
-    EXPECT_EQ(journal(), (std::vector<std::string>{"a.start", "a.fixedUpdate", "a.update", "delayed", "a.lateUpdate",
-                                                  "a.fixedUpdate", "a.update", "routine", "a.lateUpdate"}));
+    EXPECT_EQ(journal(),
+              (std::vector<std::string>{"a.start", "a.fixedUpdate", "a.update", "delayed", "a.lateUpdate",
+                                        "a.fixedUpdate", "a.update", "routine", "a.lateUpdate"}));
 }
 
 TEST_F(FrameOrderTest, FixedStepsFollowGameTime) {
@@ -83,5 +88,6 @@ TEST_F(FrameOrderTest, DisabledComponentsGetNoFrameHooks) {
     EXPECT_EQ(journal(), (std::vector<std::string>{"p.awake"}));
     object("A").getComponent<Probe>()->setEnabled(true);
     step();
-    EXPECT_EQ(journal(), (std::vector<std::string>{"p.awake", "p.onEnable", "p.start", "p.fixedUpdate", "p.update", "p.lateUpdate"}));
+    EXPECT_EQ(journal(), (std::vector<std::string>{"p.awake", "p.onEnable", "p.start", "p.fixedUpdate",
+                                                   "p.update", "p.lateUpdate"}));
 }

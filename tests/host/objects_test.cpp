@@ -12,7 +12,8 @@ protected:
 };
 
 TEST_F(ObjectsTest, DestructionTakesEffectAtTheEndOfTheFrame) {
-    load(R"({"name": "t", "objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Probe"}]}]}]})");
+    load(
+        R"({"name": "t", "objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Probe"}]}]}]})");
     host::Ref<host::GameObject> a = &object("A");
     host::Ref<host::GameObject> b = &object("A/B");
     world().destroy(*a);
@@ -32,7 +33,8 @@ TEST_F(ObjectsTest, TemplateCopiesRemapInnerReferencesAndKeepOuterOnes) {
             {"name": "Part", "components": [{"type": "Probe", "label": "inner", "other": "Template"}]},
             {"name": "Link", "components": [{"type": "Probe", "label": "outer", "other": "Outside"}]}
         ]}]})");
-    host::GameObject& copy = world().instantiate(object("Template"), host::Vec3(1, 2, 3), host::Quat::identity());
+    host::GameObject& copy =
+        world().instantiate(object("Template"), host::Vec3(1, 2, 3), host::Quat::identity());
     copy.setActive(true);
     Probe* inner = copy.transform().find("Part")->gameObject().getComponent<Probe>();
     Probe* outer = copy.transform().find("Link")->gameObject().getComponent<Probe>();

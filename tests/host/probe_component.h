@@ -34,6 +34,9 @@ public:
     void note(const std::string& what) { Journal::lines().push_back(label + "." + what); }
 
     static void reflect(host::TypeBuilder<Probe>& t) {
-        t.field("label", &Probe::label).field("other", &Probe::other).field("calls", &Probe::calls).op("ping", &Probe::ping);
+        t.field("label", &Probe::label)
+            .field("other", &Probe::other)
+            .field("calls", &Probe::calls)
+            .op("ping", &Probe::ping);
     }
 };

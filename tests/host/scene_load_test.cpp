@@ -9,15 +9,18 @@ namespace {
 namespace fs = std::filesystem;
 
 // A content folder with the given scene files (name -> JSON).
-fs::path writeContent(const std::string& name, const std::vector<std::pair<std::string, std::string>>& scenes) {
+fs::path writeContent(const std::string& name,
+                      const std::vector<std::pair<std::string, std::string>>& scenes) {
     fs::path root = testing_support::freshFolder(name);
     fs::create_directories(root / "scenes");
     std::ofstream(root / "content.json") << R"({"bootstrap": "A"})";
-    for (const auto& [file, text] : scenes) std::ofstream(root / "scenes" / (file + ".json")) << text;
+    for (const auto& [file, text] : scenes)
+        std::ofstream(root / "scenes" / (file + ".json")) << text;
     return root;
 }
 
-const char* kSceneA = R"({"name": "A", "objects": [{"name": "Keeper", "components": [{"type": "Probe", "label": "k"}]},
+const char* kSceneA =
+    R"({"name": "A", "objects": [{"name": "Keeper", "components": [{"type": "Probe", "label": "k"}]},
                                                       {"name": "Local"}]})";
 const char* kSceneB = R"({"name": "B", "aliases": ["b"], "objects": [{"name": "InB"}]})";
 
@@ -83,9 +86,11 @@ TEST(SceneLoad, BadContentNamesTheFileAndPlace) {
         {"broken JSON", "{\"name\": \"A\",\n \"objects\": [}", "A.json:2:14: "},
         {"unknown kind", R"({"name": "A", "objects": [{"name": "X", "components": [{"type": "Nope"}]}]})",
          "unknown component kind \"Nope\""},
-        {"unknown field", R"({"name": "A", "objects": [{"name": "X", "components": [{"type": "Probe", "lable": 1}]}]})",
+        {"unknown field",
+         R"({"name": "A", "objects": [{"name": "X", "components": [{"type": "Probe", "lable": 1}]}]})",
          "unknown field \"lable\" of Probe"},
-        {"wrong type", R"({"name": "A", "objects": [{"name": "X", "components": [{"type": "Probe", "calls": "3"}]}]})",
+        {"wrong type",
+         R"({"name": "A", "objects": [{"name": "X", "components": [{"type": "Probe", "calls": "3"}]}]})",
          "Probe.calls must be a whole number"},
         {"dangling path",
          R"({"name": "A", "objects": [{"name": "X", "components": [{"type": "Probe", "other": "Y/Z"}]}]})",
@@ -98,8 +103,10 @@ TEST(SceneLoad, BadContentNamesTheFileAndPlace) {
             engine::Engine e(options);
             ADD_FAILURE() << c.what << ": loaded";
         } catch (const engine::ContentError& err) {
-            EXPECT_NE(std::string(err.what()).find(c.message), std::string::npos) << c.what << ": " << err.what();
-            EXPECT_NE(std::string(err.what()).find("A.json:"), std::string::npos) << c.what << ": " << err.what();
+            EXPECT_NE(std::string(err.what()).find(c.message), std::string::npos)
+                << c.what << ": " << err.what();
+            EXPECT_NE(std::string(err.what()).find("A.json:"), std::string::npos)
+                << c.what << ": " << err.what();
         }
     }
 }

@@ -7,14 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <unistd.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace testing_support {
 
 inline std::filesystem::path freshFolder(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("triform-" + name + "-" + std::to_string(::getpid()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("triform-" + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
@@ -38,7 +39,8 @@ protected:
     }
     std::vector<std::string> logTexts() const {
         std::vector<std::string> out;
-        for (const auto& e : engine_->log().entries()) out.push_back(e.text);
+        for (const auto& e : engine_->log().entries())
+            out.push_back(e.text);
         return out;
     }
 
