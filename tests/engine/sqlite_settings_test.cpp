@@ -521,7 +521,7 @@ TEST(DefaultSettingsPath, UsesXdgDataHomeThenHome) {
         EXPECT_EQ(engine::defaultSettingsPath(), fs::path("/home/player/.local/share/triform/settings.db"));
     }
     {
-        ScopedEnv xdg("XDG_DATA_HOME", ""); // empty or relative: ignored, as the XDG spec says
+        ScopedEnv xdg("XDG_DATA_HOME", ""); // empty or relative: ignored, as the XDG base-directory rules say
         ScopedEnv home("HOME", "/home/player");
         EXPECT_EQ(engine::defaultSettingsPath(), fs::path("/home/player/.local/share/triform/settings.db"));
         ScopedEnv relative("XDG_DATA_HOME", "relative/dir");
