@@ -137,17 +137,24 @@ btCapsuleShape capsuleBetween(host::Vec3 p1, host::Vec3 p2, float radius, btTran
 
 } // namespace
 
+namespace {
+void castAlong(btCollisionWorld& world, host::Vec3 origin, host::Vec3 dir, float maxDistance, int layerMask,
+               host::QueryTriggers triggers, bool all, RayCallback& cb) {
+    cb.mask = static_cast<unsigned>(layerMask);
+    cb.triggers = triggers == host::QueryTriggers::Collide;
+    cb.all = all;
+    cb.from = toBt(origin);
+    cb.reach = std::min(maxDistance, kFarReach);
+    world.rayTest(cb.from, cb.from + toBt(dir) * cb.reach, cb);
+}
+} // namespace
+
 bool PhysicsWorld::castRay(host::Vec3 origin, host::Vec3 direction, float maxDistance, int layerMask,
                            host::QueryTriggers triggers, host::RaycastHit* hit) {
     const host::Vec3 dir = direction.normalized();
     if (dir == host::Vec3{} || !(maxDistance >= 0)) return false;
     RayCallback cb;
-    cb.mask = static_cast<unsigned>(layerMask);
-    cb.triggers = triggers == host::QueryTriggers::Collide;
-    cb.all = false;
-    cb.from = toBt(origin);
-    cb.reach = std::min(maxDistance, kFarReach);
-    dynamics_.rayTest(cb.from, cb.from + toBt(dir) * cb.reach, cb);
+    castAlong(dynamics_, origin, dir, maxDistance, layerMask, triggers, false, cb);
     if (cb.hits.empty()) return false;
     if (hit) {
         *hit = cb.hits.front().second;
@@ -162,12 +169,7 @@ std::vector<host::RaycastHit> PhysicsWorld::raycastAll(host::Vec3 origin, host::
     const host::Vec3 dir = direction.normalized();
     if (dir == host::Vec3{} || !(maxDistance >= 0)) return {};
     RayCallback cb;
-    cb.mask = static_cast<unsigned>(layerMask);
-    cb.triggers = triggers == host::QueryTriggers::Collide;
-    cb.all = true;
-    cb.from = toBt(origin);
-    cb.reach = std::min(maxDistance, kFarReach);
-    dynamics_.rayTest(cb.from, cb.from + toBt(dir) * cb.reach, cb);
+    castAlong(dynamics_, origin, dir, maxDistance, layerMask, triggers, true, cb);
     std::stable_sort(cb.hits.begin(), cb.hits.end(), [](const auto& a, const auto& b) {
         return a.second.distance != b.second.distance ? a.second.distance < b.second.distance
                                                       : a.first->id < b.first->id;
