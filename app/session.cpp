@@ -1,22 +1,14 @@
 #include "session.h"
 
-#include "engine/content_error.h"
-
 namespace app {
 
 void runSession(const SessionOptions& options, std::ostream& out,
                 const std::function<void(engine::Engine&)>& afterFrame) {
     const Script script = options.script ? readScript(*options.script) : Script{};
-    // The scene is checked before the engine opens the settings, so a
-    // mistyped name leaves no database behind.
-    {
-        const auto content = engine::Content::open(options.content);
-        if (options.scene && !content->findScene(*options.scene))
-            throw engine::ContentError(options.content.string(), 0, 0,
-                                       "scene \"" + *options.scene + "\" does not exist");
-    }
     engine::EngineOptions engineOptions;
     engineOptions.content = options.content;
+    // Checked before the engine opens the settings, so a mistyped name leaves no database behind.
+    engineOptions.startScene = options.scene;
     engineOptions.settings = options.settings;
     engineOptions.seed = options.seed;
     engineOptions.frameRate = options.fps;

@@ -23,16 +23,7 @@ struct Reader {
     [[noreturn]] void fail(const json::Value& at, const std::string& what) const {
         throw ContentError(file, at.line, at.column, what);
     }
-    json::Value parse(std::string_view text) const {
-        try {
-            return json::parse(text);
-        } catch (const json::ParseError& e) {
-            const std::string what = e.what();
-            const size_t colon = what.find(": ");
-            throw ContentError(file, e.line, e.column,
-                               colon == std::string::npos ? what : what.substr(colon + 2));
-        }
-    }
+    json::Value parse(std::string_view text) const { return parseContentJson(text, file); }
     const json::Value* optional(const json::Value& o, std::string_view key, Kind kind) const {
         const json::Value* v = o.find(key);
         if (v && v->kind != kind) fail(*v, "\"" + std::string(key) + "\" has the wrong type");

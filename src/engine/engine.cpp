@@ -12,6 +12,9 @@ namespace engine {
 Engine::Engine(const EngineOptions& options) {
     // Content first: a start that fails on content writes no settings.
     if (options.content) content_ = Content::open(*options.content);
+    if (options.startScene && (!content_ || !content_->findScene(*options.startScene)))
+        throw ContentError(options.content ? options.content->string() : "<no content>", 0, 0,
+                           "scene \"" + *options.startScene + "\" does not exist");
     settings_ = SqliteSettings::open(options.settings);
 
     auto impl = std::make_unique<host::World::Impl>();

@@ -18,6 +18,8 @@ namespace engine {
 struct EngineOptions {
     // Content folder; none gives an empty world (tests build their own).
     std::optional<std::filesystem::path> content;
+    // A scene the run starts with: checked with the content, before settings open.
+    std::optional<std::string> startScene;
     // Settings database path, or ":memory:".
     std::string settings = ":memory:";
     std::uint64_t seed = 1;

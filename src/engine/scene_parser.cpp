@@ -352,11 +352,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<SceneRecord> parseScene(std::string_view text, const std::string& file,
-                                        const SceneContext& context) {
-    std::unique_ptr<json::Value> doc;
+json::Value parseContentJson(std::string_view text, const std::string& file) {
     try {
-        doc = std::make_unique<json::Value>(json::parse(text));
+        return json::parse(text);
     } catch (const json::ParseError& e) {
         // The parser's message starts with the position; keep only what is wrong.
         const std::string what = e.what();
@@ -364,7 +362,11 @@ std::unique_ptr<SceneRecord> parseScene(std::string_view text, const std::string
         throw ContentError(file, e.line, e.column,
                            colon == std::string::npos ? what : what.substr(colon + 2));
     }
-    return Parser(file, context).run(std::move(doc));
+}
+
+std::unique_ptr<SceneRecord> parseScene(std::string_view text, const std::string& file,
+                                        const SceneContext& context) {
+    return Parser(file, context).run(std::make_unique<json::Value>(parseContentJson(text, file)));
 }
 
 } // namespace engine
