@@ -23,7 +23,7 @@ TEST_F(AgentTest, ReachesDestinationAroundObstacle) {
 
     float widest = 0;
     for (int i = 0; i < 900 && flatDistance(a.transform().position(), goal) > 0.1f; ++i) {
-        step();
+        engine.step();
         const Vec3 p = a.transform().position();
         ASSERT_FALSE(p.x < 6 && std::abs(p.z) < 0.5f) << "inside the wall at frame " << i;
         widest = std::max(widest, p.x);
@@ -48,7 +48,7 @@ TEST_F(AgentTest, RemainingDistanceFollowsThePathNotTheStraightLine) {
     a.setDestination({0, 0, 5});
     EXPECT_TRUE(a.pathPending()) << "the crowd plans during the next frame";
     EXPECT_TRUE(std::isinf(a.remainingDistance()));
-    step();
+    engine.step();
     EXPECT_FALSE(a.pathPending());
     // Round the end at x ~ 6.5: two legs of about sqrt(6.5^2 + 5^2).
     EXPECT_GT(a.remainingDistance(), 15.5f);
@@ -72,7 +72,7 @@ TEST_F(AgentTest, StopsAtStoppingDistance) {
         a.stoppingDistance = c.stopping;
         a.autoBraking = c.autoBraking;
         ASSERT_TRUE(a.setDestination({0, 0, 7}));
-        step(600);
+        engine.step(600);
         const float left = flatDistance(a.transform().position(), {0, 0, 7});
         EXPECT_GE(left, c.nearest);
         EXPECT_LE(left, c.farthest);
@@ -87,18 +87,18 @@ TEST_F(AgentTest, AgentOffTheMeshStaysPutUntilMovedOntoIt) {
     EXPECT_FALSE(a.isOnNavMesh());
     EXPECT_FALSE(a.setDestination({0, 0, 0}));
     EXPECT_FALSE(a.hasPath());
-    step(60);
+    engine.step(60);
     EXPECT_EQ(a.transform().position(), (Vec3{50, 0, 50}));
     EXPECT_EQ(a.velocity(), Vec3{});
 
     a.transform().setPosition({3, 0.5f, 3}); // within its height above the ground
-    step();
+    engine.step();
     EXPECT_TRUE(a.isOnNavMesh());
     EXPECT_NEAR(a.transform().position().y, 0, 0.02f) << "snapped down onto the mesh";
 }
 
 TEST_F(AgentTest, SceneWithoutMeshLeavesAgentsOff) {
-    load(R"({"name": "bare", "objects": [
+    engine.loadJson(R"({"name": "bare", "objects": [
         {"name": "walker", "position": [1, 0, 2], "components": [{"type": "NavMeshAgent", "speed": 6}]}
     ]})");
     host::GameObject* o = world().find("walker");
@@ -109,12 +109,12 @@ TEST_F(AgentTest, SceneWithoutMeshLeavesAgentsOff) {
     EXPECT_FALSE(navigation().hasMesh());
     EXPECT_FALSE(a->isOnNavMesh());
     EXPECT_FALSE(a->setDestination({5, 0, 5}));
-    step(30);
+    engine.step(30);
     EXPECT_EQ(o->transform().position(), (Vec3{1, 0, 2}));
 }
 
 TEST_F(AgentTest, DesignedSceneSeatsAgentsAtLoad) {
-    load(R"({"name": "yard", "objects": [
+    engine.loadJson(R"({"name": "yard", "objects": [
         {"name": "floor", "static": true, "position": [0, -0.5, 0],
          "components": [{"type": "NavMeshSurface", "size": [20, 1, 20]}]},
         {"name": "crate", "static": true, "position": [0, 1, 0],
@@ -131,7 +131,7 @@ TEST_F(AgentTest, WarpMovesOnlyOntoTheMesh) {
     ground();
     host::NavMeshAgent& a = agent({-5, 0, -5});
     ASSERT_TRUE(a.setDestination({5, 0, -5}));
-    step(10);
+    engine.step(10);
 
     EXPECT_FALSE(a.warp({100, 0, 0}));
     const Vec3 before = a.transform().position();
@@ -148,12 +148,12 @@ TEST_F(AgentTest, MovedByCodeDrivesOnToItsDestination) {
     ground();
     host::NavMeshAgent& a = agent({-8, 0, 0});
     ASSERT_TRUE(a.setDestination({8, 0, 0}));
-    step(20);
+    engine.step(20);
     host::GameObject& spot = world().createObject("spot");
     spot.transform().setPosition({0, 0, 8});
     a.transform().setParent(&spot.transform());
     a.transform().setLocalPosition({});
-    step();
+    engine.step();
     EXPECT_LT(flatDistance(a.transform().position(), {0, 0, 8}), 0.2f) << "starts from where it was put";
     a.transform().setParent(nullptr);
     EXPECT_LT(walk(a, {8, 0, 0}, 0.2f, 400), 400);
@@ -163,15 +163,15 @@ TEST_F(AgentTest, StoppedAgentBrakesHoldsItsPathAndResumes) {
     ground();
     host::NavMeshAgent& a = agent({0, 0, -8});
     ASSERT_TRUE(a.setDestination({0, 0, 8}));
-    step(60);
+    engine.step(60);
     EXPECT_GT(a.velocity().magnitude(), 3);
 
     a.setStopped(true);
     EXPECT_TRUE(a.isStopped());
-    step(60);
+    engine.step(60);
     const Vec3 held = a.transform().position();
     EXPECT_LT(a.velocity().magnitude(), 1e-3f);
-    step(30);
+    engine.step(30);
     EXPECT_EQ(a.transform().position(), held);
     EXPECT_TRUE(a.hasPath());
     EXPECT_EQ(a.destination(), (Vec3{0, 0, 8}));
@@ -186,13 +186,13 @@ TEST_F(AgentTest, SpeedAndAccelerationShapeTheWalk) {
     a.speed = 2;
     a.acceleration = 4;
     ASSERT_TRUE(a.setDestination({0, 0, 8}));
-    step(16); // plan, then a quarter second of acceleration
+    engine.step(16); // plan, then a quarter second of acceleration
     EXPECT_LT(a.velocity().magnitude(), 1.1f) << "limited by the acceleration";
-    step(60);
+    engine.step(60);
     EXPECT_NEAR(a.velocity().magnitude(), 2, 0.05f);
     EXPECT_NEAR(a.desiredVelocity().z, 2, 0.05f);
     a.speed = 0;
-    step(60);
+    engine.step(60);
     EXPECT_LT(a.velocity().magnitude(), 1e-3f) << "a zero speed halts the agent";
 }
 
@@ -202,11 +202,11 @@ TEST_F(AgentTest, AgentWithoutPositionUpdatesLeavesTheObjectAlone) {
     host::NavMeshAgent& a = agent({0, 0, -8});
     a.updatePosition = false;
     ASSERT_TRUE(a.setDestination({0, 0, 8}));
-    step(60);
+    engine.step(60);
     EXPECT_EQ(a.transform().position(), (Vec3{0, 0, -8}));
     EXPECT_GT(a.nextPosition().z, -6);
     a.transform().setPosition({5, 0, 0});
-    step();
+    engine.step();
     EXPECT_GT(a.nextPosition().z, -6) << "not teleported by the object's move";
     EXPECT_LT(std::abs(a.nextPosition().x), 0.05f);
 }
@@ -220,7 +220,7 @@ TEST_F(AgentTest, DisabledAgentLeavesTheCrowdAndRejoinsWithoutItsPath) {
     EXPECT_FALSE(blocker.isOnNavMesh());
     a.setEnabled(false);
     const Vec3 parked = a.transform().position();
-    step(30);
+    engine.step(30);
     EXPECT_EQ(a.transform().position(), parked);
 
     a.setEnabled(true);
@@ -229,7 +229,7 @@ TEST_F(AgentTest, DisabledAgentLeavesTheCrowdAndRejoinsWithoutItsPath) {
     ASSERT_TRUE(a.setDestination({0, 0, 8}));
     // With the blocker gone the way is straight.
     float widest = 0;
-    for (int i = 0; i < 200; ++i, step())
+    for (int i = 0; i < 200; ++i, engine.step())
         widest = std::max(widest, std::abs(a.transform().position().x));
     EXPECT_LT(widest, 0.05f);
 }
@@ -248,7 +248,7 @@ TEST_F(AgentTest, CopiesWalkOnTheirOwn) {
     EXPECT_LT(walk(*b, {5, 0, 5}, 0.2f, 300), 300);
     EXPECT_EQ(a.transform().position(), parked);
     world().destroy(copy);
-    step(5);
+    engine.step(5);
     EXPECT_TRUE(a.isOnNavMesh());
 }
 
@@ -260,7 +260,7 @@ TEST_F(AgentTest, CrowdGrowsPastItsFirstSize) {
         agents.push_back(&agent({-15 + (i % 20) * 1.5f, 0, -18 + (i / 20) * 1.5f}));
         ASSERT_TRUE(agents.back()->setDestination(agents.back()->transform().position() + Vec3{0, 0, 20}));
     }
-    step(60);
+    engine.step(60);
     for (int i = 0; i < 200; ++i) {
         SCOPED_TRACE(i);
         ASSERT_TRUE(agents[i]->isOnNavMesh());
@@ -279,7 +279,7 @@ TEST_F(AgentTest, CrowdRunsAreRepeatable) {
             agents.push_back(&agent({s, 0, i % 2 ? -7.0f : 7.0f}, "a" + std::to_string(i)));
             agents.back()->setDestination({-s, 0, i % 2 ? 7.0f : -7.0f});
         }
-        step(240);
+        engine.step(240);
         std::vector<Vec3> out;
         for (auto* a : agents)
             out.push_back(a->transform().position());

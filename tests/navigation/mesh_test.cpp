@@ -115,7 +115,7 @@ TEST_F(MeshTest, SurfacesChangingRebuildTheMesh) {
     EXPECT_FALSE(a.isOnNavMesh());
 
     floor.setEnabled(true);
-    step();
+    engine.step();
     EXPECT_TRUE(a.isOnNavMesh()) << "seated again on the new mesh";
 
     // Moving a surface needs an explicit rebuild.

@@ -37,7 +37,7 @@ protected:
         for (int i = 0; i < frames; ++i) {
             const host::Vec3 d = a.transform().position() - target;
             if (d.x * d.x + d.z * d.z <= within * within) return i;
-            step();
+            engine.step();
         }
         return frames;
     }

@@ -18,7 +18,7 @@ TEST_F(EventsTest, TriggerEnterStayExitReachBothObjects) {
     rb.setVelocity({10, 0, 0}); // 0.2 per step
     rb.gameObject().addComponent<Recorder>();
 
-    step(30);
+    engine.step(30);
 
     const auto& e = Recorder::events;
     ASSERT_GE(e.size(), 6u);
@@ -41,7 +41,7 @@ TEST_F(EventsTest, StaticTriggerIgnoresStaticColliders) {
     box("zone", {0, 0, 0}, {4, 4, 4}).isTrigger = true;
     world().find("zone")->addComponent<Recorder>();
     box("wall", {0, 0, 0});
-    step(3);
+    engine.step(3);
     EXPECT_TRUE(Recorder::events.empty());
 }
 
@@ -49,7 +49,7 @@ TEST_F(EventsTest, CollisionBeginOnceForBothSides) {
     box("floor", {0, -0.5f, 0}, {10, 1, 10}).gameObject().addComponent<Recorder>();
     host::Rigidbody& rb = ball("ball", {0, 1, 0});
     rb.gameObject().addComponent<Recorder>();
-    step(60);
+    engine.step(60);
     EXPECT_EQ(Recorder::events, (std::vector<std::string>{"floor hit ball", "ball hit floor"}));
     EXPECT_NEAR(rb.transform().position().y, 0.5f, 0.05f) << "the ball rests on the floor";
 }
@@ -63,7 +63,7 @@ TEST_F(EventsTest, CollisionCarriesTheOtherSide) {
     host::Rigidbody& rb = ball("ball", {0, 1, 0});
     auto* onBall = rb.gameObject().addComponent<Catch>();
     auto* onFloor = floor.gameObject().addComponent<Catch>();
-    step(60);
+    engine.step(60);
     EXPECT_EQ(onBall->seen.collider, &floor);
     EXPECT_EQ(onBall->seen.gameObject, &floor.gameObject());
     EXPECT_EQ(onBall->seen.rigidbody, nullptr);
@@ -84,19 +84,19 @@ TEST_F(EventsTest, DisabledComponentsAndCollidersGetNothing) {
     rb.useGravity = false;
 
     listener->setEnabled(false);
-    step(2);
+    engine.step(2);
     EXPECT_TRUE(Recorder::events.empty());
 
     listener->setEnabled(true);
-    step(1);
+    engine.step(1);
     EXPECT_EQ(Recorder::events, std::vector<std::string>{"zone stay ball"});
 
     Recorder::events.clear();
     rb.gameObject().getComponent<host::SphereCollider>()->setEnabled(false);
-    step(2);
+    engine.step(2);
     EXPECT_TRUE(Recorder::events.empty());
     rb.gameObject().getComponent<host::SphereCollider>()->setEnabled(true);
-    step(1);
+    engine.step(1);
     EXPECT_EQ(Recorder::events, std::vector<std::string>{"zone enter ball"});
 }
 
@@ -111,21 +111,21 @@ TEST_F(EventsTest, LayerMatrixFiltersEventsAndContacts) {
     physics().ignoreLayerCollision(9, 8, true);
     EXPECT_TRUE(physics().getIgnoreLayerCollision(8, 9));
     EXPECT_FALSE(physics().getIgnoreLayerCollision(8, 8));
-    step(2);
+    engine.step(2);
     EXPECT_TRUE(Recorder::events.empty());
 
     physics().ignoreLayerCollision(8, 9, false);
-    step(1);
+    engine.step(1);
     EXPECT_EQ(Recorder::events, std::vector<std::string>{"zone enter ball"});
 
     Recorder::events.clear();
     physics().ignoreLayerCollision(8, 9, true);
-    step(1);
+    engine.step(1);
     EXPECT_EQ(Recorder::events, std::vector<std::string>{"zone exit ball"}) << "a pair filtered out ends";
 
     box("floor", {0, -3, 0}, {10, 1, 10}, 8);
     rb.useGravity = true;
-    step(100);
+    engine.step(100);
     EXPECT_LT(rb.transform().position().y, -5) << "falls through a floor on an ignored layer";
 }
 
@@ -135,11 +135,11 @@ TEST_F(EventsTest, DestroyedObjectEndsItsPairsQuietly) {
     zone.gameObject().addComponent<Recorder>();
     host::Rigidbody& rb = ball("ball", {0, 0, 0});
     rb.useGravity = false;
-    step(1);
+    engine.step(1);
     world().destroy(rb.gameObject()); // at the end of the next frame
-    step(1);
+    engine.step(1);
     Recorder::events.clear();
-    step(3);
+    engine.step(3);
     EXPECT_TRUE(Recorder::events.empty());
 }
 
@@ -152,7 +152,7 @@ TEST_F(EventsTest, KinematicTriggerMovedByCodeMeetsStaticCollider) {
     shot.addComponent<Recorder>();
     for (int i = 0; i < 10 && Recorder::events.empty(); ++i) {
         shot.transform().translate({0, 0, 0.5f});
-        step(1);
+        engine.step(1);
     }
     EXPECT_EQ(Recorder::events, (std::vector<std::string>{"wall enter shot", "shot enter wall"}));
     EXPECT_NEAR(shot.transform().position().z, 2.5f, 1e-5) << "first step whose sphere reaches z 2.75";
@@ -163,13 +163,13 @@ TEST_F(EventsTest, ColliderBecomingTriggerStopsBlocking) {
     host::BoxCollider& floor = box("floor", {0, -0.5f, 0}, {10, 1, 10});
     floor.gameObject().addComponent<Recorder>();
     host::Rigidbody& rb = ball("ball", {0, 1, 0});
-    step(60);
+    engine.step(60);
     EXPECT_NEAR(rb.transform().position().y, 0.5f, 0.05f);
     Recorder::events.clear();
     floor.isTrigger = true;
-    step(1);
+    engine.step(1);
     EXPECT_EQ(Recorder::events, std::vector<std::string>{"floor enter ball"});
-    step(60);
+    engine.step(60);
     EXPECT_LT(rb.transform().position().y, -2);
 }
 

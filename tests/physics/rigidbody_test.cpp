@@ -13,7 +13,7 @@ TEST_F(RigidbodyTest, FallsUnderGravityUnlessSwitchedOff) {
     host::Rigidbody& falling = ball("falling", {0, 100, 0});
     host::Rigidbody& floating = ball("floating", {5, 100, 0});
     floating.useGravity = false;
-    step(50);
+    engine.step(50);
     // Semi-implicit Euler over 50 steps of 0.02 s: drop = g dt² n(n+1)/2.
     EXPECT_NEAR(falling.transform().position().y, 100 - 9.81f * 0.0004f * 1275, 1e-3);
     EXPECT_NEAR(falling.velocity().y, -9.81f, 1e-3);
@@ -31,10 +31,10 @@ TEST_F(RigidbodyTest, DragScalesVelocityEachStep) {
         rb.useGravity = false;
         rb.drag = c.drag;
         rb.setVelocity({10, 0, 0});
-        step(c.steps);
+        engine.step(c.steps);
         EXPECT_NEAR(rb.velocity().x, 10 * std::pow(1 / (1 + c.drag * 0.02f), c.steps), 1e-4) << c.drag;
         world().destroy(rb.gameObject());
-        step(1);
+        engine.step(1);
     }
 }
 
@@ -51,14 +51,14 @@ TEST_F(RigidbodyTest, ForcesByMode) {
         host::Rigidbody& rb = ball("b", {0, 0, 0});
         rb.useGravity = false;
         rb.mass = 2;
-        step(1); // mass reaches the body
+        engine.step(1); // mass reaches the body
         rb.addForce({10, 0, 0}, c.mode);
-        step(1);
+        engine.step(1);
         EXPECT_NEAR(rb.velocity().x, c.expected, 1e-4) << static_cast<int>(c.mode);
-        step(1);
+        engine.step(1);
         EXPECT_NEAR(rb.velocity().x, c.expected, 1e-4) << "forces last one step";
         world().destroy(rb.gameObject());
-        step(1);
+        engine.step(1);
     }
 }
 
@@ -77,7 +77,7 @@ TEST_F(RigidbodyTest, FrozenRotationKeepsOrientation) {
     host::Rigidbody& free = drop("free", -5, false);
     host::Rigidbody& frozen = drop("frozen", 5, true);
     const host::Quat start = frozen.transform().rotation();
-    step(100);
+    engine.step(100);
     EXPECT_LT(host::angle(frozen.transform().rotation(), start), 0.01f);
     EXPECT_GT(host::angle(free.transform().rotation(), start), 5.0f);
     EXPECT_EQ(frozen.angularVelocity(), Vec3{});
@@ -88,7 +88,7 @@ TEST_F(RigidbodyTest, FrozenPositionAxisStaysPut) {
     rb.constraints =
         host::RigidbodyConstraints::FreezePositionY | host::RigidbodyConstraints::FreezePositionZ;
     rb.setVelocity({1, 1, 1});
-    step(10);
+    engine.step(10);
     EXPECT_NEAR(rb.transform().position().x, 1.2f, 1e-4);
     EXPECT_EQ(rb.transform().position().y, 5);
     EXPECT_EQ(rb.transform().position().z, 2);
@@ -102,29 +102,29 @@ TEST_F(RigidbodyTest, KinematicBodyIsMovedByCodeAndPushes) {
     host::Rigidbody& kin = *platform.addComponent<host::Rigidbody>();
     kin.isKinematic = true;
     host::Rigidbody& rider = ball("rider", {0, 1, 0});
-    step(20);
+    engine.step(20);
     EXPECT_EQ(platform.transform().position(), Vec3{});
     const float resting = rider.transform().position().y;
     EXPECT_NEAR(resting, 1, 0.05f);
 
     for (int i = 1; i <= 25; ++i) {
         kin.movePosition({0, 0.02f * i, 0});
-        step(1);
+        engine.step(1);
     }
     EXPECT_NEAR(platform.transform().position().y, 0.5f, 1e-5);
     EXPECT_NEAR(rider.transform().position().y, resting + 0.5f, 0.05f);
 
     platform.transform().setPosition({0, -10, 0});
-    step(1);
+    engine.step(1);
     EXPECT_EQ(kin.position(), (Vec3{0, -10, 0}));
 }
 
 TEST_F(RigidbodyTest, DynamicBodyFollowsItsTransformWhenMovedByCode) {
     host::Rigidbody& rb = ball("b", {0, 10, 0});
     rb.setVelocity({0, 0, 3});
-    step(5);
+    engine.step(5);
     rb.transform().setPosition({7, 20, 7});
-    step(1);
+    engine.step(1);
     EXPECT_NEAR(rb.transform().position().x, 7, 1e-5);
     EXPECT_GT(rb.transform().position().z, 7) << "keeps its velocity";
     EXPECT_LT(rb.transform().position().y, 20);
@@ -147,7 +147,7 @@ TEST_F(RigidbodyTest, ChildCollidersMoveWithTheParentBody) {
     arm.transform().setLocalPosition({2, 0, 0});
     host::SphereCollider& hand = *arm.addComponent<host::SphereCollider>();
     EXPECT_EQ(hand.attachedRigidbody(), &rb);
-    step(10);
+    engine.step(10);
     host::RaycastHit hit;
     ASSERT_TRUE(physics().raycast({2, 20, 0}, {0, -1, 0}, hit));
     EXPECT_EQ(hit.collider.get(), &hand);
@@ -158,22 +158,22 @@ TEST_F(RigidbodyTest, ChildCollidersMoveWithTheParentBody) {
     rb.setEnabled(false);
     EXPECT_EQ(hand.attachedRigidbody(), nullptr);
     const float y = arm.transform().position().y;
-    step(10);
+    engine.step(10);
     EXPECT_EQ(arm.transform().position().y, y);
 }
 
 TEST_F(RigidbodyTest, SwitchingKinematicAtRunTime) {
     host::Rigidbody& rb = ball("b", {0, 10, 0});
     rb.isKinematic = true;
-    step(10);
+    engine.step(10);
     EXPECT_EQ(rb.transform().position().y, 10);
     rb.isKinematic = false;
-    step(10);
+    engine.step(10);
     EXPECT_LT(rb.transform().position().y, 10);
 }
 
 TEST_F(RigidbodyTest, SceneFieldsAndTemplateCopies) {
-    load(R"({"name":"t","objects":[
+    engine.loadJson(R"({"name":"t","objects":[
         {"name":"crate","position":[0,5,0],"components":[
             {"type":"BoxCollider","size":[2,2,2],"center":[0,1,0]},
             {"type":"Rigidbody","mass":3,"drag":0.5,"useGravity":false,"constraints":112}]},
@@ -188,7 +188,7 @@ TEST_F(RigidbodyTest, SceneFieldsAndTemplateCopies) {
     host::GameObject& copy = world().instantiate(crate, Vec3{10, 5, 0}, host::Quat::identity());
     EXPECT_EQ(copy.getComponent<host::Rigidbody>()->drag, 0.5f);
     EXPECT_EQ(copy.getComponent<host::BoxCollider>()->size, (Vec3{2, 2, 2}));
-    step(1);
+    engine.step(1);
     host::RaycastHit hit;
     ASSERT_TRUE(physics().raycast({10, 20, 0}, {0, -1, 0}, hit));
     EXPECT_EQ(hit.gameObject.get(), &copy);
