@@ -107,7 +107,7 @@ private:
     void invalidateTree();
     void attach(Transform& parent);
     void detach();
-    // The children become roots; the world has already dropped them.
+    // Leaves the children without a parent, for a parent being destroyed.
     void releaseChildren();
 
     GameObject* owner_;
