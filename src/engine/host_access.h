@@ -12,9 +12,9 @@ struct HostAccess {
     static bool& activeInHierarchy(host::GameObject& o) { return o.activeInHierarchy_; }
     static bool persistent(const host::GameObject& o) { return o.persistent_; }
     static auto& components(host::GameObject& o) { return o.components_; }
-    static host::Transform*& parent(host::Transform& t) { return t.parent_; }
-    static std::vector<host::Transform*>& children(host::Transform& t) { return t.children_; }
+    static void attach(host::Transform& t, host::Transform& parent) { t.attach(parent); }
     static void detach(host::Transform& t) { t.detach(); }
+    static void releaseChildren(host::Transform& t) { t.releaseChildren(); }
     static host::GameObject*& owner(host::Component& c) { return c.owner_; }
     static const host::TypeInfo*& type(host::Component& c) { return c.type_; }
     static bool& awoken(host::Component& c) { return c.awoken_; }

@@ -52,8 +52,7 @@ GameObject& newObject(host::World& world, std::string name, host::Transform* par
     host::Slots::adopt(o);
     host::Slots::adopt(o.transform());
     if (parent) {
-        HostAccess::parent(o.transform()) = parent;
-        HostAccess::children(*parent).push_back(&o.transform());
+        HostAccess::attach(o.transform(), *parent);
     } else if (live) {
         impl.roots.push_back(&o);
     }
@@ -208,9 +207,7 @@ void flushDestroyed(host::World& world) {
             for (Subsystem* s : impl.subsystems)
                 s->objectDestroyed(*o);
             HostAccess::detach(o->transform());
-            for (host::Transform* child : HostAccess::children(o->transform()))
-                HostAccess::parent(*child) = nullptr;
-            HostAccess::children(o->transform()).clear();
+            HostAccess::releaseChildren(o->transform());
         }
         std::erase_if(impl.roots,
                       [&](GameObject* r) { return std::binary_search(doomed.begin(), doomed.end(), r); });
