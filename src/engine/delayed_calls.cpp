@@ -1,5 +1,6 @@
 #include "engine/delayed_calls.h"
 
+#include "engine/component_call.h"
 #include "host/component.h"
 #include "host/log.h"
 #include "host/reflect.h"
@@ -8,54 +9,71 @@
 
 namespace engine {
 
+void DelayedCalls::insert(Key key, Call call) {
+    byOwner_[ownerKey(call.owner)].push_back(key);
+    queue_.emplace(key, std::move(call));
+}
+
+void DelayedCalls::erase(std::map<Key, Call>::iterator it) {
+    const auto owner = byOwner_.find(ownerKey(it->second.owner));
+    if (owner != byOwner_.end()) {
+        std::erase(owner->second, it->first);
+        if (owner->second.empty()) byOwner_.erase(owner);
+    }
+    queue_.erase(it);
+}
+
 void DelayedCalls::add(host::Component& owner, std::string_view operation, double due, float interval) {
-    calls_.push_back({owner.handle(), std::string(operation), due, interval, next_++});
+    insert({due, next_++}, {owner.handle(), std::string(operation), interval});
 }
 
 void DelayedCalls::cancel(const host::Component& owner, std::string_view operation) {
-    for (Call& c : calls_)
-        if (c.owner == owner.handle() && c.operation == operation) c.cancelled = true;
+    const auto found = byOwner_.find(ownerKey(owner.handle()));
+    if (found == byOwner_.end()) return;
+    const std::vector<Key> keys = found->second;
+    for (const Key& k : keys) {
+        const auto it = queue_.find(k);
+        if (it != queue_.end() && it->second.operation == operation) erase(it);
+    }
 }
 
 void DelayedCalls::cancelAll(const host::Component& owner) {
-    for (Call& c : calls_)
-        if (c.owner == owner.handle()) c.cancelled = true;
+    const auto found = byOwner_.find(ownerKey(owner.handle()));
+    if (found == byOwner_.end()) return;
+    for (const Key& k : found->second)
+        queue_.erase(k);
+    byOwner_.erase(found);
 }
 
 bool DelayedCalls::pending(const host::Component& owner, std::string_view operation) const {
-    return std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) {
-        return !c.cancelled && c.owner == owner.handle() && c.operation == operation;
+    const auto found = byOwner_.find(ownerKey(owner.handle()));
+    if (found == byOwner_.end()) return false;
+    return std::any_of(found->second.begin(), found->second.end(), [&](const Key& k) {
+        const auto it = queue_.find(k);
+        return it != queue_.end() && it->second.operation == operation;
     });
 }
 
 void DelayedCalls::runDue(double now) {
-    // Earliest first; calls due together keep the order they were made in.
-    std::vector<std::pair<double, std::uint64_t>> due;
-    for (const Call& c : calls_)
-        if (!c.cancelled && c.due <= now) due.emplace_back(c.due, c.order);
-    std::sort(due.begin(), due.end());
-    for (const auto& [when, order] : due) {
-        auto it =
-            std::find_if(calls_.begin(), calls_.end(), [order](const Call& c) { return c.order == order; });
-        if (it == calls_.end() || it->cancelled) continue;
-        auto* owner = static_cast<host::Component*>(host::Slots::resolve(it->owner));
-        if (!owner) {
-            it->cancelled = true;
-            continue;
-        }
-        const std::string operation = it->operation;
-        if (it->interval > 0)
-            it->due += it->interval;
-        else
-            it->cancelled = true;
-        const host::OperationInfo* op = owner->type().operation(operation);
+    // Fixed before any call runs: calls queued or rescheduled by this pass wait for the next.
+    std::vector<Key> due;
+    for (auto it = queue_.begin(); it != queue_.end() && it->first.due <= now; ++it)
+        due.push_back(it->first);
+    for (const Key& key : due) {
+        const auto it = queue_.find(key);
+        if (it == queue_.end()) continue; // cancelled by an earlier call of this pass
+        Call call = it->second;
+        erase(it);
+        auto* owner = static_cast<host::Component*>(host::Slots::resolve(call.owner));
+        if (!owner) continue;
+        if (call.interval > 0) insert({key.due + call.interval, key.serial}, call);
+        const host::OperationInfo* op = owner->type().operation(call.operation);
         if (!op) {
-            host::logError("no operation " + owner->type().name + "." + operation + " to call");
+            host::logError("no operation " + owner->type().name + "." + call.operation + " to call");
             continue;
         }
-        op->call(owner, host::Value());
+        callComponent(*owner, call.operation, [&] { op->call(owner, host::Value()); });
     }
-    std::erase_if(calls_, [](const Call& c) { return c.cancelled; });
 }
 
 } // namespace engine

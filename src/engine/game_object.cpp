@@ -91,13 +91,10 @@ void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (!owner_ || !owner_->activeInHierarchy() || !awoken_) return;
-    if (enabled && !enabledHookActive_) {
-        enabledHookActive_ = true;
-        if (type_->hooks & HookOnEnable) onEnable();
-    } else if (!enabled && enabledHookActive_) {
-        enabledHookActive_ = false;
-        if (type_->hooks & HookOnDisable) onDisable();
-    }
+    if (enabled)
+        engine::deliverEnable(*this);
+    else
+        engine::deliverDisable(*this);
 }
 
 RoutineRef Component::startRoutine(Routine routine, std::string name) {

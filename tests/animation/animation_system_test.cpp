@@ -145,7 +145,7 @@ TEST_F(AnimationSystemTest, TheIKPassRunsPerFlaggedLayerAndIsRecordedThenCleared
 }
 
 TEST_F(AnimationSystemTest, ScenesBuildAnimatorsClipsAndLines) {
-    e.world().impl().assets->add<host::AnimatorController>("walker", walker().definition());
+    e.assets().add<host::AnimatorController>("walker", walker().definition());
     e.loadJson(R"({"name": "t", "objects": [
       {"name": "m", "components": [{"type": "Animator", "controller": "walker", "speed": 2, "applyRootMotion": true},
                                    {"type": "ClipAnimation", "clips": ["walk", "idle"], "clip": "walk"}]},
