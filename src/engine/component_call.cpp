@@ -25,6 +25,8 @@ void reportComponentFault(std::string_view kind, std::string_view operation, std
     host::logError(std::string(kind) + "." + std::string(operation) + ": " + describe(error));
 }
 
-std::string_view kindName(const host::Component& c) { return c.type().name; }
+void reportComponentFault(const host::Component& c, std::string_view operation, std::exception_ptr error) {
+    reportComponentFault(c.type().name, operation, error);
+}
 
 } // namespace engine

@@ -5,7 +5,6 @@
 // component never ends the frame or the run.
 #include <exception>
 #include <string_view>
-#include <utility>
 
 namespace host {
 class Component;
@@ -14,21 +13,18 @@ class Component;
 namespace engine {
 
 void reportComponentFault(std::string_view kind, std::string_view operation, std::exception_ptr error);
-std::string_view kindName(const host::Component& c);
+void reportComponentFault(const host::Component& c, std::string_view operation, std::exception_ptr error);
 
-// True when `body` returned normally.
-template <class F> bool callComponent(std::string_view kind, std::string_view operation, F&& body) {
+// `who` is the component called, or the name of its kind. True when `body`
+// returned normally.
+template <class Who, class F> bool callComponent(const Who& who, std::string_view operation, F&& body) {
     try {
         body();
         return true;
     } catch (...) {
-        reportComponentFault(kind, operation, std::current_exception());
+        reportComponentFault(who, operation, std::current_exception());
         return false;
     }
-}
-
-template <class F> bool callComponent(const host::Component& c, std::string_view operation, F&& body) {
-    return callComponent(kindName(c), operation, std::forward<F>(body));
 }
 
 } // namespace engine

@@ -5,53 +5,59 @@
 #include "host/log.h"
 #include "host/reflect.h"
 
-#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
 
 namespace engine {
 
+DelayedCalls::OwnerKey DelayedCalls::firstOf(const host::Component& owner) {
+    return {ownerId(owner.handle()), {-std::numeric_limits<double>::infinity(), 0}};
+}
+
 void DelayedCalls::insert(Key key, Call call) {
-    byOwner_[ownerKey(call.owner)].push_back(key);
+    byOwner_.insert({ownerId(call.owner), key});
     queue_.emplace(key, std::move(call));
 }
 
 void DelayedCalls::erase(std::map<Key, Call>::iterator it) {
-    const auto owner = byOwner_.find(ownerKey(it->second.owner));
-    if (owner != byOwner_.end()) {
-        std::erase(owner->second, it->first);
-        if (owner->second.empty()) byOwner_.erase(owner);
-    }
+    byOwner_.erase({ownerId(it->second.owner), it->first});
     queue_.erase(it);
 }
 
 void DelayedCalls::add(host::Component& owner, std::string_view operation, double due, float interval) {
+    // A time that is not a number has no place in the queue's order.
+    if (std::isnan(due)) {
+        host::logError("delayed call " + owner.type().name + "." + std::string(operation) +
+                       ": the delay is not a number");
+        return;
+    }
     insert({due, next_++}, {owner.handle(), std::string(operation), interval});
 }
 
 void DelayedCalls::cancel(const host::Component& owner, std::string_view operation) {
-    const auto found = byOwner_.find(ownerKey(owner.handle()));
-    if (found == byOwner_.end()) return;
-    const std::vector<Key> keys = found->second;
-    for (const Key& k : keys) {
-        const auto it = queue_.find(k);
-        if (it != queue_.end() && it->second.operation == operation) erase(it);
+    const OwnerKey first = firstOf(owner);
+    for (auto it = byOwner_.lower_bound(first); it != byOwner_.end() && it->first == first.first;) {
+        const auto call = queue_.find(it->second);
+        ++it;
+        if (call->second.operation == operation) erase(call);
     }
 }
 
 void DelayedCalls::cancelAll(const host::Component& owner) {
-    const auto found = byOwner_.find(ownerKey(owner.handle()));
-    if (found == byOwner_.end()) return;
-    for (const Key& k : found->second)
-        queue_.erase(k);
-    byOwner_.erase(found);
+    const OwnerKey first = firstOf(owner);
+    auto it = byOwner_.lower_bound(first);
+    while (it != byOwner_.end() && it->first == first.first) {
+        queue_.erase(it->second);
+        it = byOwner_.erase(it);
+    }
 }
 
 bool DelayedCalls::pending(const host::Component& owner, std::string_view operation) const {
-    const auto found = byOwner_.find(ownerKey(owner.handle()));
-    if (found == byOwner_.end()) return false;
-    return std::any_of(found->second.begin(), found->second.end(), [&](const Key& k) {
-        const auto it = queue_.find(k);
-        return it != queue_.end() && it->second.operation == operation;
-    });
+    const OwnerKey first = firstOf(owner);
+    for (auto it = byOwner_.lower_bound(first); it != byOwner_.end() && it->first == first.first; ++it)
+        if (queue_.find(it->second)->second.operation == operation) return true;
+    return false;
 }
 
 void DelayedCalls::runDue(double now) {

@@ -5,10 +5,10 @@
 #include <compare>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <vector>
+#include <utility>
 
 namespace host {
 class Component;
@@ -38,13 +38,16 @@ private:
         std::string operation;
         float interval; // 0: once
     };
-    static std::uint64_t ownerKey(host::Handle h) { return std::uint64_t{h.index} << 32 | h.generation; }
+    using OwnerKey = std::pair<std::uint64_t, Key>;
+    static std::uint64_t ownerId(host::Handle h) { return std::uint64_t{h.index} << 32 | h.generation; }
+    // The first of an owner's entries in `byOwner_`.
+    static OwnerKey firstOf(const host::Component& owner);
     void insert(Key key, Call call);
     void erase(std::map<Key, Call>::iterator it);
 
     std::map<Key, Call> queue_;
-    // The keys of each owner's calls, so cancelling needs no walk of the queue.
-    std::unordered_map<std::uint64_t, std::vector<Key>> byOwner_;
+    // Every call by owner, so cancelling and asking walk only the owner's calls.
+    std::set<OwnerKey> byOwner_;
     std::uint64_t next_ = 0;
 };
 

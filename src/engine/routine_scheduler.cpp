@@ -51,8 +51,11 @@ void RoutineScheduler::resume(size_t index, const Clock& now) {
     if (promise.error) {
         const Entry& e = entries_[index];
         const auto* owner = static_cast<const host::Component*>(host::Slots::resolve(e.owner));
-        reportComponentFault(owner ? kindName(*owner) : "Component", e.name.empty() ? "routine" : e.name,
-                             promise.error);
+        const std::string_view operation = e.name.empty() ? "routine" : e.name;
+        if (owner)
+            reportComponentFault(*owner, operation, promise.error);
+        else
+            reportComponentFault("Component", operation, promise.error);
         promise.error = nullptr;
         destroyFrame(*state);
         return;
