@@ -51,7 +51,7 @@ void RoutineScheduler::resume(size_t index, const Clock& now) {
     if (promise.error) {
         const Entry& e = entries_[index];
         const auto* owner = static_cast<const host::Component*>(host::Slots::resolve(e.owner));
-        const std::string_view operation = e.name.empty() ? "routine" : e.name;
+        const std::string_view operation = e.name.empty() ? std::string_view("routine") : e.name;
         if (owner)
             reportComponentFault(*owner, operation, promise.error);
         else

@@ -209,3 +209,16 @@ TEST_F(WorldTest, AThrowFromOnDestroyStillDestroysTheObject) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WorldTest, AnUnnamedRoutineIsNamedRoutineInTheLog) {
+    Thrower::failIn = "Spin";
+    Thrower::calls.clear();
+    auto* thrower = world().createObject("Faulty").addComponent<Thrower>();
+    thrower->startRoutine(thrower->spin());
+    step(3);
+    EXPECT_EQ(logTexts(), (std::vector<std::string>{"Thrower.routine: boom"}));
+}
+
+} // namespace
