@@ -1,5 +1,6 @@
 #include "host/component.h"
 #include "engine/world_impl.h"
+#include "engine/world_ops.h"
 #include "host/game_object.h"
 #include "host/log.h"
 #include "host/reflect.h"
@@ -14,13 +15,10 @@ void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (!owner_ || !owner_->activeInHierarchy() || !awoken_) return;
-    if (enabled && !enabledHookActive_) {
-        enabledHookActive_ = true;
-        if (type_->hooks & HookOnEnable) onEnable();
-    } else if (!enabled && enabledHookActive_) {
-        enabledHookActive_ = false;
-        if (type_->hooks & HookOnDisable) onDisable();
-    }
+    if (enabled)
+        engine::deliverEnable(*this);
+    else
+        engine::deliverDisable(*this);
 }
 
 RoutineRef Component::startRoutine(Routine routine, std::string name) {

@@ -1,6 +1,7 @@
 #include "engine/engine.h"
 
 #include "engine/content_error.h"
+#include "engine/frame_loop.h"
 #include "engine/headless_app.h"
 #include "engine/scene_parser.h"
 #include "engine/sqlite_settings.h"
@@ -20,6 +21,7 @@ Engine::Engine(const EngineOptions& options) {
     auto impl = std::make_unique<host::World::Impl>();
     impl->random.reseed(options.seed);
     impl->runnerFrameRate = options.frameRate > 0 ? options.frameRate : 60;
+    impl->clock = options.clock;
     impl->settings = settings_.get();
     auto app = std::make_unique<HeadlessApplication>();
     if (content_) {
@@ -61,11 +63,19 @@ void Engine::loadJson(std::string_view text, const std::string& file) {
     switcher_->switchNow(*world_, *parseScene(text, file, context));
 }
 
-host::Assets& Engine::assets() { return *world_->impl().assets; }
+host::Assets& Engine::assets() { return *HostAccess::impl(*world_).assets; }
 
 void Engine::step(int frames) {
     for (int i = 0; i < frames; ++i)
-        world_->step();
+        stepFrame(*world_);
+}
+
+const DebugDrawRecorder* Engine::debugShapes() const {
+    return dynamic_cast<const DebugDrawRecorder*>(&world_->debugDraw());
+}
+
+void Engine::installDebugDraw(std::unique_ptr<host::DebugDraw> draw) {
+    if (draw) HostAccess::impl(*world_).debugDraw = std::move(draw);
 }
 
 } // namespace engine

@@ -3,10 +3,12 @@
 #include "host/component.h"
 #include "host/game_object.h"
 #include "host/transform.h"
+#include "host/world.h"
 
 namespace engine {
 
 struct HostAccess {
+    static host::World::Impl& impl(host::World& w) { return w.impl(); }
     static bool& live(host::GameObject& o) { return o.live_; }
     static bool& activeSelf(host::GameObject& o) { return o.activeSelf_; }
     static bool& activeInHierarchy(host::GameObject& o) { return o.activeInHierarchy_; }

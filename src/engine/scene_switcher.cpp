@@ -1,5 +1,6 @@
 #include "engine/scene_switcher.h"
 
+#include "engine/component_call.h"
 #include "engine/content.h"
 #include "engine/scene_builder.h"
 #include "engine/world_ops.h"
@@ -62,7 +63,8 @@ void SceneSwitcher::switchNow(host::World& world, const SceneRecord& scene) {
     std::erase_if(listeners_, [](const Listener& l) { return !host::Slots::resolve(l.owner); });
     const auto listeners = listeners_;
     for (const Listener& l : listeners)
-        if (host::Slots::resolve(l.owner)) l.call(active_);
+        if (auto* owner = static_cast<host::Component*>(host::Slots::resolve(l.owner)))
+            callComponent(*owner, "sceneLoaded", [&] { l.call(active_); });
 }
 
 void SceneSwitcher::endOfFrame(host::World& world) {

@@ -65,13 +65,13 @@ void NavigationSystem::QueryDeleter::operator()(dtNavMeshQuery* q) const { dtFre
 
 NavigationSystem::NavigationSystem(host::World& world)
     : world_(world), filter_(std::make_unique<dtQueryFilter>()) {
-    world.impl().navigation = this;
+    HostAccess::impl(world).navigation = this;
 }
 
 NavigationSystem::~NavigationSystem() = default;
 
 NavigationSystem& NavigationSystem::of(host::World& world) {
-    return static_cast<NavigationSystem&>(*world.impl().navigation);
+    return static_cast<NavigationSystem&>(*HostAccess::impl(world).navigation);
 }
 
 bool NavigationSystem::hasMesh() {
@@ -93,8 +93,8 @@ void NavigationSystem::rebuild() {
     std::vector<NavBox> boxes;
     const auto& surface = host::typeInfo<host::NavMeshSurface>();
     const auto& obstacle = host::typeInfo<host::NavMeshObstacle>();
-    std::vector<host::Component*> shapes = world_.impl().ofType(surface);
-    const auto& obstacles = world_.impl().ofType(obstacle);
+    std::vector<host::Component*> shapes = HostAccess::impl(world_).ofType(surface);
+    const auto& obstacles = HostAccess::impl(world_).ofType(obstacle);
     shapes.insert(shapes.end(), obstacles.begin(), obstacles.end());
     for (host::Component* c : shapes) {
         if (!c->isActiveAndEnabled()) continue;
