@@ -7,11 +7,37 @@
 #include "host/component.h"
 #include "host/log.h"
 
+#include <algorithm>
+#include <chrono>
+
 namespace engine {
 
 SceneSwitcher::~SceneSwitcher() {
     for (Pending& p : pending_)
         if (p.parsing.valid()) p.parsing.wait();
+    for (Parsing& f : abandoned_)
+        f.wait();
+}
+
+void SceneSwitcher::replacePending(Pending& next) {
+    auto same = std::find_if(pending_.begin(), pending_.end(),
+                             [&](const Pending& p) { return p.background == next.background; });
+    if (same == pending_.end()) return;
+    next.states.insert(next.states.begin(), same->states.begin(), same->states.end());
+    if (same->parsing.valid()) {
+        if (same->name == next.name && !next.parsing.valid())
+            next.parsing = std::move(same->parsing);
+        else
+            abandoned_.push_back(std::move(same->parsing));
+    }
+    pending_.erase(same);
+}
+
+void SceneSwitcher::finish(Pending& p, bool failed) {
+    for (const auto& state : p.states) {
+        state->done = true;
+        state->failed = failed;
+    }
 }
 
 void SceneSwitcher::load(std::string_view name) {
@@ -22,13 +48,8 @@ void SceneSwitcher::load(std::string_view name) {
     }
     Pending p;
     p.name = std::string(name);
-    p.state = std::make_shared<host::SceneLoad::State>();
-    try {
-        p.ready = content_->parse(*entry);
-    } catch (const std::exception& e) {
-        host::logError(e.what());
-        return;
-    }
+    p.entry = entry;
+    replacePending(p);
     pending_.push_back(std::move(p));
 }
 
@@ -42,11 +63,15 @@ host::SceneLoad SceneSwitcher::loadAsync(std::string_view name) {
     }
     Pending p;
     p.name = std::string(name);
-    p.state = state;
-    const Content* content = content_;
-    const SceneEntry copy = *entry;
-    p.parsing = std::async(std::launch::async, [content, copy] { return content->parse(copy); });
+    p.background = true;
+    p.states.push_back(state);
     p.framesLeft = backgroundFrames_ + 1; // the request frame itself does not count
+    replacePending(p);
+    if (!p.parsing.valid()) {
+        const Content* content = content_;
+        const SceneEntry copy = *entry;
+        p.parsing = std::async(std::launch::async, [content, copy] { return content->parse(copy); });
+    }
     pending_.push_back(std::move(p));
     return host::SceneLoad(state);
 }
@@ -68,23 +93,23 @@ void SceneSwitcher::switchNow(host::World& world, const SceneRecord& scene) {
 }
 
 void SceneSwitcher::endOfFrame(host::World& world) {
+    std::erase_if(abandoned_, [](const Parsing& f) {
+        return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
     if (pending_.empty()) return;
-    Pending& p = pending_.front();
-    if (p.parsing.valid()) {
-        if (--p.framesLeft > 0) return;
-        try {
-            p.ready = p.parsing.get();
-        } catch (const std::exception& e) {
-            host::logError(e.what());
-            p.state->done = p.state->failed = true;
-            pending_.pop_front();
-            return;
-        }
-    }
-    Pending current = std::move(p);
+    if (pending_.front().background && --pending_.front().framesLeft > 0) return;
+    Pending current = std::move(pending_.front());
     pending_.pop_front();
-    switchNow(world, *current.ready);
-    current.state->done = true;
+    std::unique_ptr<SceneRecord> ready;
+    try {
+        ready = current.background ? current.parsing.get() : content_->parse(*current.entry);
+    } catch (const std::exception& e) {
+        host::logError(e.what());
+        finish(current, true);
+        return;
+    }
+    switchNow(world, *ready);
+    finish(current, false);
 }
 
 } // namespace engine
