@@ -1,7 +1,9 @@
 #include "engine/scene_switcher.h"
 
 #include "engine/content.h"
+#include "engine/navigation/navigation_system.h"
 #include "engine/scene_builder.h"
+#include "engine/world_impl.h"
 #include "engine/world_ops.h"
 #include "host/component.h"
 #include "host/log.h"
@@ -57,6 +59,8 @@ void SceneSwitcher::addLoadedListener(host::Component& owner,
 
 void SceneSwitcher::switchNow(host::World& world, const SceneRecord& scene) {
     clearScene(world);
+    if (host::Navigation* nav = world.impl().navigation)
+        static_cast<NavigationSystem*>(nav)->sceneLoading(scene.navMesh);
     buildScene(world, scene);
     active_ = scene.name;
     std::erase_if(listeners_, [](const Listener& l) { return !host::Slots::resolve(l.owner); });
