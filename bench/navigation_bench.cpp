@@ -14,8 +14,10 @@
 #include <DetourNavMeshQuery.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -230,8 +232,55 @@ void crowds(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMillisecond)->Iterations(kFrames);
 }
 
+// An obstacle of the level's size moved back and forth by 4 m on a 240 x 240
+// ground, and the mesh brought up to date.
+constexpr float kLevelSide = 240;
+const Vec3 kObstacleSize{6, 3, 6};
+Vec3 obstacleAt(int64_t i) { return {i % 2 ? 24.0f : 20.0f, 1.5f, 20}; }
+
+void HostObstacleMove(benchmark::State& state) {
+    engine::Engine e{engine::EngineOptions{}};
+    host::World& w = e.world();
+    host::GameObject& g = w.createObject("ground");
+    g.transform().setPosition({0, -0.5f, 0});
+    g.addComponent<host::NavMeshSurface>()->size = {kLevelSide, 1, kLevelSide};
+    host::GameObject& o = w.createObject("obstacle");
+    o.transform().setPosition(obstacleAt(0));
+    o.addComponent<host::NavMeshObstacle>()->size = kObstacleSize;
+    w.navigation().rebuild();
+    int64_t i = 0, tiles = 0;
+    for (auto _ : state) {
+        o.transform().setPosition(obstacleAt(++i));
+        w.navigation().rebuild();
+        tiles += engine::NavigationSystem::of(w).lastUpdate().tilesBuilt;
+    }
+    state.counters["tiles"] = static_cast<double>(tiles) / static_cast<double>(std::max<int64_t>(i, 1));
+}
+
+void DetourObstacleMove(benchmark::State& state) {
+    const host::NavMeshBuildSettings settings;
+    const engine::NavBox ground =
+        engine::navBox({0, -0.5f, 0}, {kLevelSide / 2, 0.5f, kLevelSide / 2}, host::Quat::identity(), true);
+    auto boxes = [&](int64_t i) {
+        return std::vector<engine::NavBox>{
+            ground, engine::navBox(obstacleAt(i), kObstacleSize * 0.5f, host::Quat::identity(), false)};
+    };
+    const engine::NavTileGrid grid = engine::NavTileGrid::covering(boxes(0), settings);
+    engine::NavMeshPtr mesh = engine::buildNavMesh(boxes(0), settings);
+    int64_t i = 0;
+    for (auto _ : state) {
+        const auto before = boxes(i), after = boxes(++i);
+        const auto a = grid.tilesTouched(before[1], settings), b = grid.tilesTouched(after[1], settings);
+        for (int z = std::min(a[1], b[1]); z <= std::max(a[3], b[3]); ++z)
+            for (int x = std::min(a[0], b[0]); x <= std::max(a[2], b[2]); ++x)
+                engine::putNavTile(*mesh, x, z, engine::buildNavTile(after, settings, grid, x, z).data);
+    }
+}
+
 } // namespace
 
+BENCHMARK(HostObstacleMove)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(DetourObstacleMove)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(HostCrowdFrame)->Apply(crowds);
 BENCHMARK(DetourCrowdFrame)->Apply(crowds);
 BENCHMARK_MAIN();
