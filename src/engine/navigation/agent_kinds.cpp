@@ -59,7 +59,9 @@ NavAgentKinds NavAgentKinds::read(const std::filesystem::path& contentRoot) {
         if (!name || !name->isString() || name->string.empty()) fail(e, "an agent kind needs a \"name\"");
         if (out.find(name->string) >= 0) fail(*name, "agent kind \"" + name->string + "\" is defined twice");
         NavAgentKind k = medium(name->string);
-        for (const auto& [key, v] : e.members) {
+        for (const auto& member : e.members) {
+            const std::string& key = member.first;
+            const json::Value& v = member.second;
             if (key == "name") continue;
             if (!v.isNumber()) fail(v, "\"" + key + "\" must be a number");
             auto count = [&](int lo, int hi) {
