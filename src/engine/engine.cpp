@@ -3,6 +3,7 @@
 #include "engine/content_error.h"
 #include "engine/frame_loop.h"
 #include "engine/headless_app.h"
+#include "engine/navigation/navigation_system.h"
 #include "engine/scene_parser.h"
 #include "engine/sqlite_settings.h"
 #include "engine/subsystem.h"
@@ -16,6 +17,7 @@ Engine::Engine(const EngineOptions& options) {
     if (options.startScene && (!content_ || !content_->findScene(*options.startScene)))
         throw ContentError(options.content ? options.content->string() : "<no content>", 0, 0,
                            "scene \"" + *options.startScene + "\" does not exist");
+    NavAgentKinds agentKinds = content_ ? NavAgentKinds::read(content_->root()) : NavAgentKinds::builtIn();
     settings_ = SqliteSettings::open(options.settings);
 
     auto impl = std::make_unique<host::World::Impl>();
@@ -37,6 +39,7 @@ Engine::Engine(const EngineOptions& options) {
     impl->scenes = std::move(switcher);
     world_ = std::make_unique<host::World>(std::move(impl));
     installSubsystems(*world_);
+    NavigationSystem::of(*world_).setAgentKinds(std::move(agentKinds));
     log_ = std::make_unique<LogRecorder>(world_->time(), options.logEcho);
     host::installSettings(settings_.get());
 }

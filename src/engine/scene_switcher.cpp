@@ -2,7 +2,9 @@
 
 #include "engine/component_call.h"
 #include "engine/content.h"
+#include "engine/navigation/navigation_system.h"
 #include "engine/scene_builder.h"
+#include "engine/world_impl.h"
 #include "engine/world_ops.h"
 #include "host/component.h"
 #include "host/log.h"
@@ -83,6 +85,8 @@ void SceneSwitcher::addLoadedListener(host::Component& owner,
 
 void SceneSwitcher::switchNow(host::World& world, const SceneRecord& scene) {
     clearScene(world);
+    if (host::Navigation* nav = engine::HostAccess::impl(world).navigation)
+        static_cast<NavigationSystem*>(nav)->sceneLoading(scene.navMesh);
     buildScene(world, scene);
     active_ = scene.name;
     std::erase_if(listeners_, [](const Listener& l) { return !host::Slots::resolve(l.owner); });

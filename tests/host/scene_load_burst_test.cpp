@@ -12,8 +12,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // Scenes A (with a persistent listener), B and C, each with a probe that notes its awakening.
-fs::path content() {
-    fs::path root = testing_support::freshFolder("burst");
+fs::path content(const testing_support::ScratchFolder& folder) {
+    fs::path root = folder.path();
     fs::create_directories(root / "scenes");
     std::ofstream(root / "content.json") << R"({"bootstrap": "A"})";
     std::ofstream(root / "scenes" / "A.json")
@@ -28,9 +28,10 @@ fs::path content() {
 
 class SceneBurstTest : public ::testing::Test {
 protected:
+    testing_support::ScratchFolder folder;
     void SetUp() override {
         engine::EngineOptions options;
-        options.content = content();
+        options.content = content(folder);
         engine_ = std::make_unique<engine::Engine>(options);
         engine_->loadNow("A");
         host::World& w = engine_->world();
