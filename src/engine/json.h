@@ -49,6 +49,7 @@ struct ParseError : std::runtime_error {
     ParseError(int line, int column, const std::string& message);
     int line;
     int column;
+    std::string message; // what is wrong, without the position
 };
 
 // Parses one complete RFC 8259 document; a leading UTF-8 byte order mark is
