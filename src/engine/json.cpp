@@ -89,6 +89,7 @@ private:
     int line_ = 1;
     // Continuation bytes passed on this line, so columns count code points.
     int extraBytes_ = 0;
+    int values_ = 0;
 
     int column() const { return static_cast<int>(p_ - lineStart_) - extraBytes_ + 1; }
 
@@ -132,6 +133,7 @@ private:
         value.line = line_;
         value.column = column();
         if (p_ == end_) fail("unexpected end of input, expected a value");
+        if (++values_ > kMaxValues) fail("more than " + std::to_string(kMaxValues) + " values");
         switch (*p_) {
         case '{':
             parseObject(value, depth);
