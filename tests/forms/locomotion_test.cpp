@@ -48,6 +48,8 @@ const StickCase kStickCases[] = {
     {"a camera looking straight down uses its up", 0, 1, {90, 0, 0}, {0, -90, 0}, 1, 0.5f},
 };
 
+void PrintTo(const StickCase& c, std::ostream* os) { *os << c.what; }
+
 class StickToWorldTest : public LocomotionTest, public ::testing::WithParamInterface<StickCase> {};
 
 } // namespace
