@@ -22,6 +22,7 @@ protected:
     void SetUp() override {
         WorldTest::SetUp();
         host::AnimatorControllerDefinition def;
+        def.parameters = {{"Forward", host::AnimatorParameterType::Float}};
         host::AnimatorLayer base;
         base.name = "Base Layer";
         for (const char* name : {"Idle", "fadeEffect", "emitcar"}) {
