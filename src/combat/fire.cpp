@@ -70,9 +70,15 @@ void Fire::castHitRay() {
     host::Physics& physics = world().physics();
     physics.syncTransforms();
     const host::Transform& from = shootpoint->transform();
-    host::RaycastHit hit;
-    if (!physics.raycast(from.position(), from.forward(), hit, kHitRayLength, kDefaultRayLayers)) return;
-    if (hit.gameObject && hit.gameObject->compareTag("Enemy")) enemy_hits::kill(*hit.gameObject);
+    // Trigger volumes (bullets in flight, detection volumes, waypoints) do not stop the line of fire.
+    for (const host::RaycastHit& hit :
+         physics.raycastAll(from.position(), from.forward(), kHitRayLength, kDefaultRayLayers)) {
+        if (!hit.gameObject) continue;
+        const bool enemy = hit.gameObject->compareTag("Enemy");
+        if (!enemy && hit.collider && hit.collider->isTrigger) continue;
+        if (enemy) enemy_hits::kill(*hit.gameObject);
+        return;
+    }
 }
 
 void Fire::MagicFire() {

@@ -6,7 +6,10 @@
 
 TEST_F(FireTest, TheRayKillsWhatTheShootPointFacesAndTheBulletScoresNothingMore) {
     // An upright form's Euler angles taken as a vector point straight up: "Above" stays.
-    build(3, "," + enemy("Ahead", {8, 0, 0}, 5) + "," + enemy("Above", {0, 8, 0}, 100));
+    // A trigger volume in the line of fire (a detection volume, a bullet in flight) does not shield "Ahead".
+    build(3, "," + enemy("Ahead", {8, 0, 0}, 5) + "," + enemy("Above", {0, 8, 0}, 100) +
+                 R"(, {"name": "Volume", "position": [4, 0, 0],
+                      "components": [{"type": "BoxCollider", "size": [1, 3, 3], "isTrigger": true}]})");
     object("Shootpoint").transform().setLocalEulerAngles({0, 90, 0});
     fire().FireBullet();
     EXPECT_EQ(score(), 5) << "the ray runs the death sequence at once";
