@@ -6,21 +6,26 @@
 //    "layers": [{"name": "Base", "weight": 1, "ik": false, "default": "Grounded",
 //                "states": [{"name": "Grounded", "tag": "Move", "length": 1, "loop": true, "speed": 1,
 //                            "rootMotion": {"velocity": [0, 0, 1], "velocityScale": "Forward",
-//                                           "turnRate": 0, "turnScale": ""}}],
+//                                           "turnRate": 0, "turnScale": ""},
+//                            "events": [{"time": 0.5, "function": "StartFire", "argument": 1}]}],
 //                "transitions": [{"from": "Grounded", "to": "Air", "duration": 0.1, "exitTime": 0.9,
 //                                 "toSelf": false,
 //                                 "conditions": [{"parameter": "Forward", "mode": "greater", "threshold":
 //                                 0.5}]}]}]}
 //
 // "from" left out means from any state; condition modes are if, ifNot (flags),
-// greater, less (numbers), equals, notEqual (ints). A bare name is a
+// greater, less (numbers), equals, notEqual (ints). An event calls its
+// operation by name, at a normalized time of its state, on the components of
+// the animator's object that offer it. A bare name is a
 // controller with no layers, for objects whose animation is not authored yet.
 #include "engine/animation/controller_loader.h"
 
 #include "engine/content_reader.h"
 #include "host/animator_controller.h"
+#include "host/reflect.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace engine {
@@ -127,7 +132,7 @@ private:
 
     host::AnimatorState state(const json::Value& s, const host::AnimatorLayer& layer,
                               const host::AnimatorControllerDefinition& def) const {
-        keys(s, {"name", "tag", "length", "loop", "speed", "rootMotion"}, "a state");
+        keys(s, {"name", "tag", "length", "loop", "speed", "rootMotion", "events"}, "a state");
         host::AnimatorState out;
         const json::Value& name = need(s, "name", Kind::String);
         out.name = name.string;
@@ -150,7 +155,41 @@ private:
             out.rootMotion.turnRate = number(*rm, "turnRate", 0);
             out.rootMotion.turnScale = floatParameter(*rm, "turnScale", def);
         }
+        if (const json::Value* es = get(s, "events", Kind::Array))
+            for (const json::Value& e : es->items)
+                out.events.push_back(event(e));
         return out;
+    }
+
+    host::AnimatorEvent event(const json::Value& e) const {
+        keys(e, {"time", "function", "argument"}, "an animation event");
+        host::AnimatorEvent out;
+        const json::Value& time = need(e, "time", Kind::Number);
+        out.time = reader_.number(time, "an event time");
+        if (!(out.time >= 0 && out.time <= 1)) fail(time, "an event time is a normalized time from 0 to 1");
+        const json::Value& function = need(e, "function", Kind::String);
+        out.function = function.string;
+        if (!anyKindOffers(out.function))
+            fail(function, "no component kind has an operation " + json::quote(out.function));
+        if (const json::Value* a = e.find("argument")) {
+            if (a->isString())
+                out.argument = a->string;
+            else if (a->kind == Kind::Bool)
+                out.argument = a->boolean;
+            else if (a->isInteger() && std::abs(a->number) <= 2147483647.0)
+                out.argument = static_cast<int>(a->number);
+            else if (a->isNumber())
+                out.argument = reader_.number(*a, "an event argument");
+            else
+                fail(*a, "an event argument is a number, a string or true or false");
+        }
+        return out;
+    }
+
+    static bool anyKindOffers(const std::string& operation) {
+        for (const host::TypeInfo* t : host::registeredTypes())
+            if (t->operation(operation)) return true;
+        return false;
     }
 
     std::string stateName(const json::Value& v, const host::AnimatorLayer& layer) const {
