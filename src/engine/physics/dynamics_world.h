@@ -1,0 +1,34 @@
+#pragma once
+// Bullet's world with contacts predicted ahead of fast bodies. A body that
+// would move further than kFastMotion in a step sweeps its own shape along
+// that motion; the first surface it would reach becomes a contact at the gap
+// still left, so the solver stops the body at the surface instead of letting
+// it sink in and climb back out over the following steps.
+#include <btBulletDynamicsCommon.h>
+
+namespace engine {
+
+// Motion in one step beyond which a body is swept; below it a body cannot
+// sink deeper than the contact slop.
+inline constexpr float kFastMotion = 0.02f;
+
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    DynamicsWorld(btDispatcher& dispatcher, btBroadphaseInterface& broadphase, btConstraintSolver& solver,
+                  btCollisionConfiguration& config, const btOverlapFilterCallback& filter);
+    ~DynamicsWorld() override;
+
+    // Drops the step's predicted contacts, so none outlives the bodies it names.
+    void releasePredicted() { releasePredictiveContacts(); }
+
+protected:
+    void createPredictiveContacts(btScalar timeStep) override;
+
+private:
+    void sweep(btRigidBody& body, const btConvexShape& shape, const btTransform& from,
+               const btVector3& motion, btScalar timeStep, int part);
+
+    const btOverlapFilterCallback* filter_;
+};
+
+} // namespace engine
