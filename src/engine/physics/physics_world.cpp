@@ -1,6 +1,7 @@
 #include "engine/physics/physics_world.h"
 
 #include "engine/world_impl.h"
+#include "host/reflect.h"
 
 #include <algorithm>
 #include <cmath>
@@ -217,9 +218,24 @@ void PhysicsWorld::removeBody(host::Rigidbody& rb) {
 }
 
 void PhysicsWorld::objectDestroyed(host::GameObject& object) {
+    static const host::TypeInfo* const colliderKinds[] = {&host::typeInfo<host::BoxCollider>(),
+                                                         &host::typeInfo<host::SphereCollider>(),
+                                                         &host::typeInfo<host::CapsuleCollider>()};
+    static const host::TypeInfo* const bodyKind = &host::typeInfo<host::Rigidbody>();
     for (const auto& c : object.components()) {
-        if (auto* col = dynamic_cast<host::Collider*>(c.get())) removeCollider(*col);
-        if (auto* rb = dynamic_cast<host::Rigidbody*>(c.get())) removeBody(*rb);
+        // Physics components leave the simulation in their disable hook; the
+        // kind is checked by its type record first, as casts are slow in bulk.
+        const host::TypeInfo* kind = &c->type();
+        if (!(kind->hooks & host::HookOnDisable)) continue;
+        if (kind == bodyKind) {
+            removeBody(static_cast<host::Rigidbody&>(*c));
+        } else if (std::find(std::begin(colliderKinds), std::end(colliderKinds), kind) !=
+                   std::end(colliderKinds)) {
+            removeCollider(static_cast<host::Collider&>(*c));
+        } else {
+            if (auto* col = dynamic_cast<host::Collider*>(c.get())) removeCollider(*col);
+            if (auto* rb = dynamic_cast<host::Rigidbody*>(c.get())) removeBody(*rb);
+        }
     }
 }
 
