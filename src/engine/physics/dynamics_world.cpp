@@ -2,6 +2,8 @@
 
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
@@ -48,7 +50,7 @@ struct SweepResult : btCollisionWorld::ClosestConvexResultCallback {
 
 } // namespace
 
-DynamicsWorld::DynamicsWorld(btDispatcher& dispatcher, btBroadphaseInterface& broadphase,
+DynamicsWorld::DynamicsWorld(btCollisionDispatcher& dispatcher, btBroadphaseInterface& broadphase,
                              btConstraintSolver& solver, btCollisionConfiguration& config,
                              const btOverlapFilterCallback& filter)
     : btDiscreteDynamicsWorld(&dispatcher, &broadphase, &solver, &config), filter_(&filter) {}
@@ -89,8 +91,8 @@ void DynamicsWorld::sweep(btRigidBody& body, const btConvexShape& shape, const b
     if (!result.hasHit()) return;
     const btVector3 travel = motion * result.m_closestHitFraction;
     const btVector3& normal = result.m_hitNormalWorld;
-    const btScalar gap = -travel.dot(normal);
-    if (gap < kMinGap) return;
+    // A sweep that starts touching reports no gap at all.
+    const btScalar gap = std::max(btScalar(0), -travel.dot(normal));
     // The point of the shape that would touch first, where it is now and where it would touch.
     const btVector3 onSurface = result.m_hitPointWorld;
     const btVector3 onBody = onSurface - travel;

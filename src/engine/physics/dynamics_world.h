@@ -3,7 +3,10 @@
 // would move further than kFastMotion in a step sweeps its own shape along
 // that motion; the first surface it would reach becomes a contact at the gap
 // still left, so the solver stops the body at the surface instead of letting
-// it sink in and climb back out over the following steps.
+// it sink in and climb back out over the following steps. This matters most
+// for offset colliders: Bullet tests a compound's parts only once their bounds
+// overlap, so a part that arrives just short of a surface gets no contact
+// from it and drops a whole step in.
 #include <btBulletDynamicsCommon.h>
 
 namespace engine {
@@ -14,8 +17,9 @@ inline constexpr float kFastMotion = 0.02f;
 
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
-    DynamicsWorld(btDispatcher& dispatcher, btBroadphaseInterface& broadphase, btConstraintSolver& solver,
-                  btCollisionConfiguration& config, const btOverlapFilterCallback& filter);
+    DynamicsWorld(btCollisionDispatcher& dispatcher, btBroadphaseInterface& broadphase,
+                  btConstraintSolver& solver, btCollisionConfiguration& config,
+                  const btOverlapFilterCallback& filter);
     ~DynamicsWorld() override;
 
     // Drops the step's predicted contacts, so none outlives the bodies it names.
