@@ -36,6 +36,10 @@ struct PhysicsCollider {
     bool trigger = false;
     int layer = 0;
     btTransform local = btTransform::getIdentity(); // relative to the body, or the object pose
+    // The host values the collider was last placed from.
+    host::Vec3 center;
+    host::Vec3 placedPosition;
+    host::Quat placedRotation;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;
 };

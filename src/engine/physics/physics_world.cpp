@@ -118,6 +118,9 @@ void PhysicsWorld::attach(PhysicsCollider& r) {
     r.shape->setUserPointer(&r);
     r.trigger = c.isTrigger;
     r.layer = c.gameObject().layer();
+    r.center = c.center;
+    r.placedPosition = c.transform().position();
+    r.placedRotation = c.transform().rotation();
     host::Rigidbody* rb = nearestBody(c);
     r.body = rb ? rb->record_ : nullptr;
     r.inCompound = r.body && !r.trigger;
@@ -219,8 +222,8 @@ void PhysicsWorld::removeBody(host::Rigidbody& rb) {
 
 void PhysicsWorld::objectDestroyed(host::GameObject& object) {
     static const host::TypeInfo* const colliderKinds[] = {&host::typeInfo<host::BoxCollider>(),
-                                                         &host::typeInfo<host::SphereCollider>(),
-                                                         &host::typeInfo<host::CapsuleCollider>()};
+                                                          &host::typeInfo<host::SphereCollider>(),
+                                                          &host::typeInfo<host::CapsuleCollider>()};
     static const host::TypeInfo* const bodyKind = &host::typeInfo<host::Rigidbody>();
     for (const auto& c : object.components()) {
         // Physics components leave the simulation in their disable hook; the
@@ -318,7 +321,8 @@ void PhysicsWorld::syncCollider(PhysicsCollider& r) {
         return;
     }
     const ShapeParams p = shapeParams(c);
-    if (!(p == r.params)) {
+    const bool reshaped = !(p == r.params);
+    if (reshaped) {
         r.params = p;
         auto shape = buildShape(p);
         shape->setUserPointer(&r);
@@ -333,8 +337,19 @@ void PhysicsWorld::syncCollider(PhysicsCollider& r) {
         }
         if (r.inCompound) rebuildBody(*r.body);
     }
+    // Most colliders neither move nor change from one step to the next; the
+    // host values they were placed from are compared before any pose is built.
+    const host::Transform& ct = c.transform();
+    const host::Vec3 at = ct.position();
+    const host::Quat turn = ct.rotation();
+    const bool placed =
+        !reshaped && c.center == r.center && at == r.placedPosition && turn == r.placedRotation;
+    r.center = c.center;
+    r.placedPosition = at;
+    r.placedRotation = turn;
     if (r.inCompound) {
         const host::Transform& bt = r.body->component->transform();
+        if (placed && &ct == &bt) return;
         const btTransform local =
             &c.transform() == &bt ? centerOffset(c)
                                   : objectPose(bt).inverse() * objectPose(c.transform()) * centerOffset(c);
@@ -351,7 +366,8 @@ void PhysicsWorld::syncCollider(PhysicsCollider& r) {
         wakeAround(*r.object);
         dynamics_.refreshBroadphaseProxy(r.object.get());
     }
-    const btTransform world = objectPose(c.transform()) * centerOffset(c);
+    if (placed) return;
+    const btTransform world = pose(at, turn) * centerOffset(c);
     if (!(world == r.object->getWorldTransform())) {
         wakeAround(*r.object);
         r.object->setWorldTransform(world);
@@ -385,9 +401,14 @@ void PhysicsWorld::syncBody(PhysicsBody& b) {
         if (moved) t.setPositionAndRotation(toHost(target.getOrigin()), toHost(target.getRotation()));
         // Only the world pose changes, so Bullet derives the kinematic velocity;
         // a kinematic body left where it is may fall asleep.
-        const btTransform pose = objectPose(t);
-        if (!(pose == b.body->getWorldTransform())) {
-            b.body->setWorldTransform(pose);
+        const host::Vec3 at = t.position();
+        const host::Quat turn = t.rotation();
+        const bool same = at == b.writtenPosition && turn == b.writtenRotation;
+        b.writtenPosition = at;
+        b.writtenRotation = turn;
+        const btTransform placed = same ? b.body->getWorldTransform() : pose(at, turn);
+        if (!(placed == b.body->getWorldTransform())) {
+            b.body->setWorldTransform(placed);
             wake(b);
         } else if (b.body->isActive()) {
             // Not moved since the last step, so at rest until code moves it again.
