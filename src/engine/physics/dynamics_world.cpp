@@ -20,8 +20,12 @@ struct SweepResult : btCollisionWorld::ClosestConvexResultCallback {
         m_collisionFilterMask = self.getBroadphaseHandle()->m_collisionFilterMask;
     }
 
+    // Only what stands still or is driven by code: moving bodies meet each
+    // other through their ordinary contacts, and a pile would cost a sweep per
+    // neighbour.
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return ClosestConvexResultCallback::needsCollision(proxy) &&
+        const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return other->isStaticOrKinematicObject() && ClosestConvexResultCallback::needsCollision(proxy) &&
                filter.needBroadphaseCollision(self.getBroadphaseHandle(), proxy);
     }
 
@@ -59,16 +63,21 @@ DynamicsWorld::~DynamicsWorld() { releasePredictiveContacts(); }
 
 void DynamicsWorld::createPredictiveContacts(btScalar timeStep) {
     btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+    std::vector<const btCollisionObject*> stoppedShort;
+    std::swap(stoppedShort, stoppedShort_);
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
         btRigidBody& b = *m_nonStaticRigidBodies[i];
         const btBroadphaseProxy* proxy = b.getBroadphaseHandle();
         if (b.isStaticOrKinematicObject() || !b.isActive() || !b.hasContactResponse() || !proxy ||
             !proxy->m_collisionFilterMask)
             continue;
-        btTransform to;
-        b.predictIntegratedTransform(timeStep, to);
-        const btVector3 motion = to.getOrigin() - b.getWorldTransform().getOrigin();
-        if (motion.length2() < kFastMotion * kFastMotion) continue;
+        // The sweep follows the body's translation only.
+        const btVector3 motion = b.getLinearVelocity() * timeStep;
+        // A body stopped short of a surface last step still moves towards it,
+        // too slowly to count as fast but fast enough to sink in.
+        if (motion.length2() < kFastMotion * kFastMotion &&
+            !std::binary_search(stoppedShort.begin(), stoppedShort.end(), &b))
+            continue;
         const btCollisionShape* shape = b.getCollisionShape();
         if (shape->isConvex()) {
             sweep(b, static_cast<const btConvexShape&>(*shape), b.getWorldTransform(), motion, timeStep, -1);
@@ -80,6 +89,7 @@ void DynamicsWorld::createPredictiveContacts(btScalar timeStep) {
                           b.getWorldTransform() * compound.getChildTransform(part), motion, timeStep, part);
         }
     }
+    std::sort(stoppedShort_.begin(), stoppedShort_.end());
 }
 
 void DynamicsWorld::sweep(btRigidBody& body, const btConvexShape& shape, const btTransform& from,
@@ -93,6 +103,7 @@ void DynamicsWorld::sweep(btRigidBody& body, const btConvexShape& shape, const b
     const btVector3& normal = result.m_hitNormalWorld;
     // A sweep that starts touching reports no gap at all.
     const btScalar gap = std::max(btScalar(0), -travel.dot(normal));
+    if (gap > 0) stoppedShort_.push_back(&body);
     // The point of the shape that would touch first, where it is now and where it would touch.
     const btVector3 onSurface = result.m_hitPointWorld;
     const btVector3 onBody = onSurface - travel;

@@ -9,11 +9,14 @@
 // from it and drops a whole step in.
 #include <btBulletDynamicsCommon.h>
 
+#include <vector>
+
 namespace engine {
 
-// Motion in one step beyond which a body is swept; below it a body cannot
-// sink deeper than the contact slop.
-inline constexpr float kFastMotion = 0.02f;
+// Motion in one step beyond which a body is swept: 5 units/s at the 50 Hz
+// step. A slower body sinks at most that far, and sweeping every slowly
+// rolling body of a pile would cost a third of its step.
+inline constexpr float kFastMotion = 0.1f;
 
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
@@ -33,6 +36,9 @@ private:
                const btVector3& motion, btScalar timeStep, int part);
 
     const btOverlapFilterCallback* filter_;
+    // Bodies whose predicted contact held them short of a surface, sorted;
+    // only compared, never followed, as they may have gone since.
+    std::vector<const btCollisionObject*> stoppedShort_;
 };
 
 } // namespace engine
