@@ -59,7 +59,8 @@ struct PhysicsBody {
     bool gravity = true;
     host::RigidbodyConstraints constraints = host::RigidbodyConstraints::None;
     int layer = 0;
-    bool awake = true; // as of the last write-back
+    bool awake = true;    // as of the last write-back
+    bool stirred = false; // woken by code since the last step
     // The transform pose last written by the simulation; a different one
     // means code moved the object.
     host::Vec3 writtenPosition;

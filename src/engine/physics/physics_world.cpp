@@ -403,19 +403,13 @@ void PhysicsWorld::syncBody(PhysicsBody& b) {
         // a kinematic body left where it is may fall asleep.
         const host::Vec3 at = t.position();
         const host::Quat turn = t.rotation();
-        const bool same = at == b.writtenPosition && turn == b.writtenRotation;
+        if (at == b.writtenPosition && turn == b.writtenRotation) return;
         b.writtenPosition = at;
         b.writtenRotation = turn;
-        const btTransform placed = same ? b.body->getWorldTransform() : pose(at, turn);
-        if (!(placed == b.body->getWorldTransform())) {
-            b.body->setWorldTransform(placed);
-            wake(b);
-        } else if (b.body->isActive()) {
-            // Not moved since the last step, so at rest until code moves it again.
-            b.body->setLinearVelocity(btVector3(0, 0, 0));
-            b.body->setAngularVelocity(btVector3(0, 0, 0));
-            b.body->setActivationState(ISLAND_SLEEPING);
-        }
+        const btTransform placed = pose(at, turn);
+        if (placed == b.body->getWorldTransform()) return;
+        b.body->setWorldTransform(placed);
+        wake(b);
     } else if (moved) {
         teleport(b, target);
     } else if (t.position() != b.writtenPosition || !(t.rotation() == b.writtenRotation)) {
@@ -469,7 +463,13 @@ void PhysicsWorld::writeBack() {
     bodies_.forEach([&](PhysicsBody& b) {
         const bool awake = b.body->isActive();
         anyAsleep_ |= !awake;
-        if (b.kinematic) return;
+        if (b.kinematic) {
+            // Awake in the steps code moves it and the one after, in which
+            // Bullet brings its velocity back to zero; then at rest.
+            if (awake && !b.stirred) b.body->setActivationState(ISLAND_SLEEPING);
+            b.stirred = false;
+            return;
+        }
         // A sleeping body stays where its last awake step left it.
         if (!awake && !b.awake) return;
         b.awake = awake;

@@ -48,7 +48,10 @@ public:
     // Places a body (and, for a dynamic one, its transform) at once.
     void teleport(PhysicsBody& b, const btTransform& t);
     // Wakes a body for something code did to it.
-    static void wake(PhysicsBody& b) { b.body->activate(true); }
+    static void wake(PhysicsBody& b) {
+        b.body->activate(true);
+        b.stirred = true;
+    }
 
     btDiscreteDynamicsWorld& dynamics() { return dynamics_; }
     std::size_t colliderCount() const { return colliders_.size(); }
