@@ -8,9 +8,6 @@ namespace engine {
 
 namespace {
 
-// Gaps smaller than this are left to the ordinary contacts.
-constexpr float kMinGap = 1e-4f;
-
 struct SweepResult : btCollisionWorld::ClosestConvexResultCallback {
     SweepResult(btRigidBody& self, const btOverlapFilterCallback& filter, const btVector3& from,
                 const btVector3& to, btScalar timeStep)
@@ -75,8 +72,8 @@ void DynamicsWorld::createPredictiveContacts(btScalar timeStep) {
         const btVector3 motion = b.getLinearVelocity() * timeStep;
         // A body stopped short of a surface last step still moves towards it,
         // too slowly to count as fast but fast enough to sink in.
-        if (motion.length2() < kFastMotion * kFastMotion &&
-            !std::binary_search(stoppedShort.begin(), stoppedShort.end(), &b))
+        if (motion.fuzzyZero() || (motion.length2() < kFastMotion * kFastMotion &&
+                                   !std::binary_search(stoppedShort.begin(), stoppedShort.end(), &b)))
             continue;
         const btCollisionShape* shape = b.getCollisionShape();
         if (shape->isConvex()) {
