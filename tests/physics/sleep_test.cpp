@@ -191,8 +191,8 @@ TEST_F(SleepTest, KinematicBodyIsAwakeOnlyWhileMoved) {
     EXPECT_NEAR(rider.transform().position().y, resting + 0.2f, 0.05f);
 }
 
-// A sleeping body inside a trigger keeps being reported there, and leaves it
-// when the trigger is moved away.
+// A sleeping body inside a trigger keeps being reported there, leaves it when
+// the trigger is moved away and enters it again when it comes back.
 TEST_F(SleepTest, TriggersStillSeeSleepingBodies) {
     box("floor", {0, -0.5f, 0}, {20, 1, 20});
     host::Rigidbody& rb = ball("ball", {0, 0.5f, 0});
@@ -207,6 +207,11 @@ TEST_F(SleepTest, TriggersStillSeeSleepingBodies) {
     Recorder::events.clear();
     engine.step(1);
     EXPECT_EQ(Recorder::events, std::vector<std::string>{"ball exit zone"});
+    zone.transform().setPosition({0, 0.5f, 0});
+    Recorder::events.clear();
+    engine.step(1);
+    EXPECT_EQ(Recorder::events, std::vector<std::string>{"ball enter zone"});
+    EXPECT_TRUE(asleep(rb)) << "a trigger pushes nothing";
 }
 
 } // namespace

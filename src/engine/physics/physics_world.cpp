@@ -142,9 +142,13 @@ void PhysicsWorld::attach(PhysicsCollider& r) {
     int flags = r.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (r.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     r.object->setCollisionFlags(flags);
-    // A trigger riding a body keeps looking for what it meets; a collider
-    // without a body only matters to what moves, as Bullet's static bodies.
-    r.object->setActivationState(r.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    // Triggers keep looking for what they meet, sleeping bodies included; a
+    // solid collider without a body only matters to what moves, as Bullet's
+    // static bodies.
+    if (r.body)
+        r.object->setActivationState(DISABLE_DEACTIVATION);
+    else if (!r.trigger)
+        r.object->setActivationState(ISLAND_SLEEPING);
     r.object->setWorldTransform(objectPose(c.transform()) * centerOffset(c));
     dynamics_.addCollisionObject(r.object.get(), kGroup, kMask);
     if (r.body) r.body->riders.push_back(&r);
@@ -435,7 +439,8 @@ void PhysicsWorld::syncTransforms() {
 
 void PhysicsWorld::wakeAround(const btCollisionObject& o) {
     const btBroadphaseProxy* proxy = o.getBroadphaseHandle();
-    if (!anyAsleep_ || !proxy) return;
+    // Triggers push nothing, and stay awake to see sleeping bodies.
+    if (!anyAsleep_ || !proxy || o.getUserIndex3() == 1) return;
     struct Waker : btBroadphaseAabbCallback {
         bool process(const btBroadphaseProxy* p) override {
             auto* o = static_cast<btCollisionObject*>(p->m_clientObject);
