@@ -61,6 +61,19 @@ TEST_F(AdvertsTest, StartInitialisesBothServicesAndRequestsAnInterstitial) {
     EXPECT_EQ(AdsScript::instance.get(), object("Ads").getComponent<AdsScript>());
 }
 
+TEST_F(AdvertsTest, WrittenIdentifiersReplaceOurs) {
+    world().settings().setString("advertApplicationId", "app-x");
+    world().settings().setString("bannerUnitId", "banner-x");
+    world().settings().setString("interstitialUnitId", "interstitial-x");
+    world().settings().setString("videoGameId", "game-x");
+    start(std::nullopt, false);
+    call("RequestBanner");
+    for (const char* line :
+         {"adverts: initialised with app-x", "interstitial 1 created: interstitial-x",
+          "video adverts: initialised with game-x, test mode off", "banner 1 created: banner-x 320x50 top"})
+        EXPECT_TRUE(log().contains(line)) << line;
+}
+
 TEST_F(AdvertsTest, EachPlacementFollowsItsOrderOfPreference) {
     struct Case {
         const char* placement; // a panel to open, or an operation to call
