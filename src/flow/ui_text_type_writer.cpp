@@ -28,6 +28,10 @@ host::Routine UITextTypeWriter::type(std::u16string units) {
     // The first half of a pair is held back until its second half is typed, so
     // the widget always holds whole characters.
     char16_t held = 0;
+    // Each unit is due 0.125 s after the one before it, counted from when that
+    // one was due rather than from the frame that showed it, so rounding to
+    // frames does not add up over the story.
+    double due = world().time().time();
     for (const char16_t unit : units) {
         ++i;
         if (host::isHighSurrogate(unit)) {
@@ -38,7 +42,8 @@ host::Routine UITextTypeWriter::type(std::u16string units) {
             held = 0;
         }
         if (auto* source = getComponent<host::AudioSource>()) source->playOneShot(C);
-        co_await host::seconds(0.125f);
+        due += kUnitSeconds;
+        co_await host::seconds(static_cast<float>(due - world().time().time()));
         if (i == static_cast<int>(units.size())) invoke("LoadGamePlay", 2);
     }
 }

@@ -16,6 +16,8 @@ public:
     const host::AudioClip* C = nullptr;
     int i = 0;
 
+    static constexpr double kUnitSeconds = 0.125;
+
     void awake() override;
     void LoadGamePlay();
 

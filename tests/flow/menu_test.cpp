@@ -72,7 +72,9 @@ protected:
     std::string price() { return object("Price").getComponent<host::Text>()->text; }
     bool playShown() { return object("Play").activeSelf() && !object("Buy").activeSelf(); }
     bool buyShown() { return !object("Play").activeSelf() && object("Buy").activeSelf(); }
-    std::string turntable() { return object("Turntable").getComponent<host::Animator>()->currentState(0).name; }
+    std::string turntable() {
+        return object("Turntable").getComponent<host::Animator>()->currentState(0).name;
+    }
 };
 
 TEST_F(MenuTest, TheFirstRunOwnsRobotOneAndSavesTheDesignersChoice) {
@@ -82,8 +84,7 @@ TEST_F(MenuTest, TheFirstRunOwnsRobotOneAndSavesTheDesignersChoice) {
         const char* colour;
         const char* price;
     } cases[] = {
-        {1, true, "Blue", "0"},
-        {3, false, "Orange", "800"}, // chosen but not owned: only robot 1 comes free
+        {1, true, "Blue", "0"}, {3, false, "Orange", "800"}, // chosen but not owned: only robot 1 comes free
     };
     for (const Case& c : cases) {
         SetUp();
@@ -202,13 +203,14 @@ TEST_F(GameTest, TheLocksOpenUpToTheSavedCount) {
     std::string lockPaths = paths;
     for (size_t at; (at = lockPaths.find("Panel/Button")) != std::string::npos;)
         lockPaths.replace(at, 12, "Panel/Lock");
-    const std::string scene = R"({"name": "mainmenu", "objects": [{"name": "Panel", "children": [)" + buttons +
-                              locks + R"({"name": "Unlocked", "position": [-1, -1, -1]}]},
+    const std::string scene = R"({"name": "mainmenu", "objects": [{"name": "Panel", "children": [)" +
+                              buttons + locks + R"({"name": "Unlocked", "position": [-1, -1, -1]}]},
         {"name": "Locks", "components": [{"type": "LOCKMANAGERSCRIPT", "Buttons": [)" +
-                              paths + R"(], "Locks": [)" + lockPaths + R"(], "unlocked": "Panel/Unlocked"}]}]})";
+                              paths + R"(], "Locks": [)" + lockPaths +
+                              R"(], "unlocked": "Panel/Unlocked"}]}]})";
     struct Case {
         int lock;
-        int open;               // lock markers hidden, from the first
+        int open;              // lock markers hidden, from the first
         host::Vec3 unlockedAt; // local position
     } cases[] = {{0, 0, {-1, -1, -1}}, {3, 3, {30, 5, 0}}, {10, 10, {100, 5, 0}}, {25, 10, {100, 5, 0}}};
     for (const Case& c : cases) {
@@ -235,7 +237,8 @@ TEST_F(GameTest, EachControlPressFlipsTheScheme) {
         int c;
         bool buttons;
     } cases[] = {{0, false}, {1, true}, {2, false}, {-3, true}, {INT_MAX, true}};
-    const char* scene = R"({"name": "GamePlay", "objects": [{"name": "Steering", "active": false}, {"name": "Buttons"},
+    const char* scene =
+        R"({"name": "GamePlay", "objects": [{"name": "Steering", "active": false}, {"name": "Buttons"},
         {"name": "Controls", "components": [{"type": "ControlChange", "Steering": "Steering", "Buttons": "Buttons"}]}]})";
     for (const Case& c : cases) {
         settings().setInt("c", c.c);
@@ -289,7 +292,9 @@ TEST_F(GameTest, TheCarCameraRigIsSwitchedOnTheTaggedObject) {
     EXPECT_TRUE(object("Env").activeSelf()) << "switched on at creation";
     CarCameraRig& rig = *object("Rig").getComponent<CarCameraRig>();
     const host::TypeInfo& kind = *host::findType("Button_mmanager");
-    auto call = [&](const char* op) { kind.operation(op)->call(object("Buttons").components().back().get(), {}); };
+    auto call = [&](const char* op) {
+        kind.operation(op)->call(object("Buttons").components().back().get(), {});
+    };
     call("removeComponent");
     EXPECT_FALSE(rig.enabled());
     call("enableComponent");
@@ -302,7 +307,8 @@ TEST_F(GameTest, TheCarCameraRigIsSwitchedOnTheTaggedObject) {
 }
 
 TEST_F(GameTest, ThePausePanelPausesAfterATenthOfASecondUnlessClosedFirst) {
-    load(R"({"name": "GamePlay", "objects": [{"name": "Pause", "active": false, "components": [{"type": "PausePanel"}]}]})");
+    load(
+        R"({"name": "GamePlay", "objects": [{"name": "Pause", "active": false, "components": [{"type": "PausePanel"}]}]})");
     host::GameObject& panel = object("Pause");
     host::Time& time = world().time();
     step();
