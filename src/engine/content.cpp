@@ -7,6 +7,7 @@
 #include "engine/navigation/nav_bake.h"
 #include "host/animation.h"
 #include "host/audio.h"
+#include "host/material.h"
 #include "host/ui.h"
 
 #include <algorithm>
@@ -24,6 +25,16 @@ host::Key keyName(const ContentReader& r, const json::Value& v) {
     auto k = host::keyFromName(v.string);
     if (!k) r.fail(v, "unknown keyboard key " + json::quote(v.string));
     return *k;
+}
+
+// [r, g, b] or [r, g, b, a]; not clamped, as a material's colour may exceed 1.
+host::Color colour(const ContentReader& r, const json::Value& v, const std::string& what) {
+    r.expect(v, Kind::Array, what);
+    if (v.items.size() != 3 && v.items.size() != 4) r.fail(v, what + " must have 3 or 4 numbers");
+    float n[4] = {0, 0, 0, 1};
+    for (size_t i = 0; i < v.items.size(); ++i)
+        n[i] = r.number(v.items[i], what);
+    return {n[0], n[1], n[2], n[3]};
 }
 
 // Absent is fine for the optional files; anything else there must read.
@@ -78,7 +89,8 @@ host::InputConfig readInput(const fs::path& root, const fs::path& file) {
 void readAssets(const fs::path& root, const fs::path& file, host::Assets& assets) {
     const ContentReader r(file.string());
     const json::Value doc = r.parse(readContentFile(root, file));
-    r.onlyKeys(doc, {"audioClips", "sprites", "animatorControllers"}, "the asset list");
+    r.onlyKeys(doc, {"audioClips", "sprites", "textures", "materials", "animatorControllers"},
+               "the asset list");
     auto names = [&](std::string_view key, auto add) {
         if (const json::Value* list = r.optional(doc, key, Kind::Array))
             for (const json::Value& e : list->items) {
@@ -97,6 +109,30 @@ void readAssets(const fs::path& root, const fs::path& file, host::Assets& assets
         assets.add<host::AudioClip>(name, r.number(length, "\"length\""));
     });
     names("sprites", [&](const std::string& name, const json::Value&) { assets.add<host::Sprite>(name); });
+    // Textures first: materials name them.
+    names("textures", [&](const std::string& name, const json::Value& e) {
+        if (e.isString()) return void(assets.add<host::Texture>(name));
+        r.onlyKeys(e, {"name", "color"}, "a texture");
+        const json::Value* c = e.find("color");
+        assets.add<host::Texture>(name, c ? colour(r, *c, "\"color\"") : host::Color::white());
+    });
+    names("materials", [&](const std::string& name, const json::Value& e) {
+        if (e.isString()) return void(assets.add<host::Material>(name));
+        r.onlyKeys(e, {"name", "color", "textures"}, "a material");
+        const json::Value* c = e.find("color");
+        const host::Material& added =
+            assets.add<host::Material>(name, c ? colour(r, *c, "\"color\"") : host::Color::white());
+        host::Material& material = *assets.findMutable<host::Material>(added.name());
+        if (const json::Value* slots = r.optional(e, "textures", Kind::Object))
+            for (const auto& [slot, value] : slots->members) {
+                r.expect(value, Kind::String, "texture slot " + json::quote(slot));
+                const auto* texture = assets.find<host::Texture>(value.string);
+                if (!texture)
+                    r.fail(value,
+                           "no texture " + json::quote(value.string) + " for slot " + json::quote(slot));
+                material.setTexture(slot, texture);
+            }
+    });
     names("animatorControllers", [&](const std::string& name, const json::Value& e) {
         addAnimatorController(assets, name, e, r.file());
     });

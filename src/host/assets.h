@@ -15,6 +15,12 @@ public:
         auto it = byName_.find(name);
         return it == byName_.end() ? nullptr : dynamic_cast<const T*>(it->second.get());
     }
+    // Kinds meant to change at run time (materials), for change.
+    template <class T>
+    requires T::kMutable T* findMutable(std::string_view name) const {
+        auto it = byName_.find(name);
+        return it == byName_.end() ? nullptr : dynamic_cast<T*>(it->second.get());
+    }
     const Asset* find(std::string_view name) const {
         auto it = byName_.find(name);
         return it == byName_.end() ? nullptr : it->second.get();

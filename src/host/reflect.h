@@ -203,6 +203,20 @@ struct FieldCodec<const A*> {
     }
 };
 
+// Kinds meant to change at run time (materials) are named through plain
+// pointers. The content creates every asset mutable and hands it out as const,
+// so only such kinds are ever changed.
+template <class A>
+requires std::is_base_of_v<Asset, A> &&(!std::is_const_v<A>)&&A::kMutable struct FieldCodec<A*> {
+    static FieldType type() { return FieldCodec<const A*>::type(); }
+    static Value get(const A* a) { return FieldCodec<const A*>::get(a); }
+    static void set(A*& m, const Value& v) {
+        const A* found = nullptr;
+        FieldCodec<const A*>::set(found, v);
+        m = const_cast<A*>(found);
+    }
+};
+
 template <> struct FieldCodec<Binding> {
     static FieldType type() { return {FieldKind::Binding}; }
     static Value get(const Binding& b) {

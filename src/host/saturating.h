@@ -11,4 +11,9 @@ constexpr int saturatingAdd(int a, int b) {
     return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
 }
 
+constexpr int saturatingSub(int a, int b) {
+    const long long difference = static_cast<long long>(a) - b;
+    return static_cast<int>(std::clamp<long long>(difference, INT_MIN, INT_MAX));
+}
+
 } // namespace host
