@@ -34,8 +34,6 @@ float against(float speed, float most, float share, float dt) {
 
 } // namespace
 
-void CarChassis::reflect(host::TypeBuilder<CarChassis>&) {}
-
 void CarChassis::drive(float throttle, float steer, bool brake) {
     throttle_ = host::clamp(throttle, -1, 1);
     steerTarget_ = host::clamp(steer, -1, 1);

@@ -29,8 +29,6 @@ public:
 
     void fixedUpdate() override;
 
-    static void reflect(host::TypeBuilder<CarChassis>& t);
-
 private:
     struct Wheel {
         host::Vec3 anchor;       // top of the suspension, in the car's space

@@ -11,19 +11,20 @@ namespace {
 constexpr const char* kDoorTag = "HandleTrigger";
 constexpr const char* kEntrance = "Car_Enterace";
 
-host::Transform* findBelow(host::Transform& t, const std::string& name) {
+host::Transform* findBelow(host::Transform& t, const std::string& name, const host::Transform& player) {
     for (host::Transform* child : t.children()) {
+        if (child == &player) continue;
         if (child->gameObject().name() == name) return child;
-        if (host::Transform* found = findBelow(*child, name)) return found;
+        if (host::Transform* found = findBelow(*child, name, player)) return found;
     }
     return nullptr;
 }
 
 // The nearest transform named `name` in the car: below the trigger, then
-// below each of its parents in turn.
-host::Transform* findInCar(host::Transform& trigger, const std::string& name) {
+// below each of its parents in turn, never in the player itself.
+host::Transform* findInCar(host::Transform& trigger, const std::string& name, const host::Transform& player) {
     for (host::Transform* t = &trigger; t; t = t->parent())
-        if (host::Transform* found = findBelow(*t, name)) return found;
+        if (host::Transform* found = findBelow(*t, name, player)) return found;
     return nullptr;
 }
 
@@ -126,7 +127,7 @@ void VehicleDriver::update() {
 
 void VehicleDriver::getIn() {
     host::GameObject& entrance = door_->gameObject();
-    host::Transform* seat = findInCar(entrance.transform(), seatName);
+    host::Transform* seat = findInCar(entrance.transform(), seatName, transform());
     if (!seat) {
         host::logError("VehicleDriver: no " + seatName + " in the car of " + entrance.name());
         door_ = nullptr;
@@ -139,7 +140,6 @@ void VehicleDriver::getIn() {
     }
     keyReleased_ = false;
     entrance_ = &entrance;
-    seat_ = seat;
     door_ = nullptr;
     home_ = transform().parent();
     setSolid(false);
@@ -153,7 +153,8 @@ void VehicleDriver::getIn() {
 void VehicleDriver::seat() {
     transform().setLocalPosition({});
     transform().setLocalRotation(host::Quat::identity());
-    setActive(walker, false);
+    // Hiding the player's own object would stop this driver too.
+    if (walker.get() != &gameObject()) setActive(walker, false);
     setActive(guideBall, true);
     setActive(pointerArrow, false);
     state = Seated;
@@ -164,7 +165,7 @@ void VehicleDriver::getOut() {
     setActive(pointerArrow, true);
     setActive(guideBall, false);
     if (entrance_) callEntrance(*entrance_, "leaveCar");
-    host::Transform* exit = entrance_ ? findInCar(entrance_->transform(), exitName) : nullptr;
+    host::Transform* exit = entrance_ ? findInCar(entrance_->transform(), exitName, transform()) : nullptr;
     to_ = exit ? exit->position() : entrance_ ? entrance_->transform().position() : transform().position();
     transform().setParent(home_.get(), true);
     const Vec3 facing = host::projectOnPlane(transform().forward(), Vec3::up());
@@ -183,7 +184,6 @@ void VehicleDriver::stepOut() {
     if (progress_ < 1) return;
     setSolid(true);
     entrance_ = nullptr;
-    seat_ = nullptr;
     state = OnFoot;
 }
 
