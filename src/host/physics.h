@@ -128,6 +128,10 @@ public:
     void addForce(Vec3 force, ForceMode mode = ForceMode::Force);
     void addRelativeForce(Vec3 force, ForceMode mode = ForceMode::Force);
     void addTorque(Vec3 torque, ForceMode mode = ForceMode::Force);
+    // A force applied at a world point, so it turns the body as well; wakes it.
+    void addForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode = ForceMode::Force);
+    // The velocity of the body's material at a world point, spin included.
+    Vec3 pointVelocity(Vec3 worldPoint) const;
 
     // The body's pose; setting it teleports the body and its transform.
     Vec3 position() const;

@@ -17,6 +17,8 @@
 #include "host/game_object.h"
 #include "host/value.h"
 
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -244,6 +246,21 @@ template <class M> struct FieldCodec<std::vector<M>> {
         if (!p) return;
         m.assign(p->size(), M{});
         for (size_t i = 0; i < p->size(); ++i)
+            FieldCodec<M>::set(m[i], (*p)[i]);
+    }
+};
+
+// A fixed-size list: entries past its size are dropped, missing ones stay empty.
+template <class M, std::size_t N> struct FieldCodec<std::array<M, N>> {
+    static FieldType type() { return FieldCodec<std::vector<M>>::type(); }
+    static Value get(const std::array<M, N>& a) {
+        return FieldCodec<std::vector<M>>::get(std::vector<M>(a.begin(), a.end()));
+    }
+    static void set(std::array<M, N>& m, const Value& v) {
+        auto p = v.tryAs<ValueList>();
+        if (!p) return;
+        m.fill(M{});
+        for (size_t i = 0; i < p->size() && i < N; ++i)
             FieldCodec<M>::set(m[i], (*p)[i]);
     }
 };

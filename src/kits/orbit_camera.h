@@ -18,9 +18,12 @@ public:
     float maxPitch = 70;
     // Closest the camera comes to the ground below it.
     float groundClearance = 0.3f;
-    // The camera joystick's axes (on-screen mode) and the mouse's.
+    // The camera joystick's axes (degrees per second at full stick) and the
+    // mouse's (degrees per unit of movement this frame).
     std::string horizontalAxis = "CameraHorizontal";
     std::string verticalAxis = "CameraVertical";
+    std::string mouseXAxis = "Mouse X";
+    std::string mouseYAxis = "Mouse Y";
     float yaw = 0;
     float pitch = 15;
 

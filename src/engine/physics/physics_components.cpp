@@ -127,6 +127,34 @@ void Rigidbody::addTorque(Vec3 torque, ForceMode mode) {
     }
 }
 
+void Rigidbody::addForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode) {
+    if (!record_ || record_->kinematic) return;
+    btRigidBody& b = *record_->body;
+    b.activate();
+    const btVector3 arm = engine::toBt(worldPoint) - b.getCenterOfMassPosition();
+    const btVector3 f = engine::toBt(force);
+    switch (mode) {
+    case ForceMode::Force:
+        b.applyForce(f, arm);
+        break;
+    case ForceMode::Acceleration:
+        b.applyForce(f * std::max(mass, 1e-6f), arm);
+        break;
+    case ForceMode::Impulse:
+        b.applyImpulse(f, arm);
+        break;
+    case ForceMode::VelocityChange:
+        b.applyImpulse(f * std::max(mass, 1e-6f), arm);
+        break;
+    }
+}
+
+Vec3 Rigidbody::pointVelocity(Vec3 worldPoint) const {
+    if (!record_) return velocity_;
+    const btRigidBody& b = *record_->body;
+    return engine::toHost(b.getVelocityInLocalPoint(engine::toBt(worldPoint) - b.getCenterOfMassPosition()));
+}
+
 Vec3 Rigidbody::position() const {
     return record_ ? engine::toHost(record_->body->getWorldTransform().getOrigin()) : transform().position();
 }
