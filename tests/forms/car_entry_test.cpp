@@ -16,11 +16,13 @@ protected:
         WorldTest::SetUp();
         load(R"({"name": "t", "objects": [
             {"name": "Car", "components": [{"type": "CarController", "enabled": false}],
-             "children": [{"name": "Door", "tag": "HandleTrigger", "components": [
+             "children": [{"name": "Driver View"}, {"name": "Bonnet View"},
+                          {"name": "Door", "tag": "HandleTrigger", "components": [
                 {"type": "BoxCollider", "isTrigger": true},
                 {"type": "Car_Enterace", "cam": "CarCam", "car": "Car", "playercam": "PlayerCam",
                  "player": "Player", "playercanvas": "OnFoot", "cfcanvas": "Driving", "t": "Car"}]}]},
-            {"name": "CarCam", "active": false, "components": [{"type": "CarCameraRig", "car": "Car"}]},
+            {"name": "CarCam", "active": false, "components": [{"type": "CarCameraRig", "car": "Car",
+                "viewpoints": ["Car/Driver View", "Car/Bonnet View"]}]},
             {"name": "PlayerCam"},
             {"name": "Player"},
             {"name": "OnFoot"},
