@@ -35,8 +35,8 @@ void DelayedCalls::runDue(double now) {
         if (!c.cancelled && c.due <= now) due.emplace_back(c.due, c.order);
     std::sort(due.begin(), due.end());
     for (const auto& [when, order] : due) {
-        auto it =
-            std::find_if(calls_.begin(), calls_.end(), [order](const Call& c) { return c.order == order; });
+        auto it = std::find_if(calls_.begin(), calls_.end(),
+                               [order = order](const Call& c) { return c.order == order; });
         if (it == calls_.end() || it->cancelled) continue;
         auto* owner = static_cast<host::Component*>(host::Slots::resolve(it->owner));
         if (!owner) {
