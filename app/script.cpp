@@ -2,7 +2,6 @@
 
 #include "script_lexer.h"
 
-#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -229,11 +228,6 @@ private:
 };
 
 } // namespace
-
-bool Script::hasTimed() const {
-    return std::any_of(commands.begin(), commands.end(),
-                       [](const Command& c) { return c.when != When::Before; });
-}
 
 Script parseScript(std::string_view text, const std::string& file) {
     Script script;
