@@ -9,11 +9,12 @@
 namespace app {
 
 const char* const kUsage = R"(usage:
-  triform demo [--seed N] [--fps F] [--settings PATH] [--content DIR]
+  triform demo [--seed N] [--fps F] [--settings PATH] [--content DIR] [--sounds]
       the built-in scripted play-through, then a summary line
   triform run [SCENE] [--script FILE] [--frames N] [--seconds S] [--fps F]
-              [--settings PATH] [--content DIR] [--seed N]
-      runs SCENE (default: the bootstrap scene) headless with a script
+              [--settings PATH] [--content DIR] [--seed N] [--sounds]
+      runs SCENE (default: the bootstrap scene) headless with a script;
+      --sounds logs every clip played as "sound OBJECT CLIP"
   triform play
       the game in a window
   triform cml ...
@@ -91,6 +92,9 @@ void sessionOptions(CommandLine& cl, Options& o, bool isRun) {
         } else if (opt == "--content") {
             s.content = o.value(opt);
             cl.contentGiven = true;
+        } else if (opt == "--sounds") {
+            o.noValue(opt);
+            s.logSounds = true;
         } else if (isRun && opt == "--script") {
             s.script = o.value(opt);
         } else if (isRun && opt == "--frames") {

@@ -202,13 +202,21 @@ private:
     void probe(Command& c) {
         const Word& first = take("what to probe");
         const bool keyword = !first.quoted && more();
-        if (keyword && first.text == "setting") {
+        if (!first.quoted && !more() && (first.text == "timescale" || first.text == "volume")) {
+            c.op = first.text == "timescale" ? Op::ProbeTimeScale : Op::ProbeVolume;
+        } else if (keyword && first.text == "setting") {
             c.op = Op::ProbeSetting;
             c.name = take("setting key").text;
-        } else if (keyword && (first.text == "active" || first.text == "position" || first.text == "text")) {
+        } else if (keyword && first.text == "animator") {
+            c.op = Op::ProbeAnimator;
+            c.object = take("object").text;
+            c.name = take("animator parameter").text;
+        } else if (keyword && (first.text == "active" || first.text == "position" || first.text == "text" ||
+                               first.text == "velocity")) {
             c.op = first.text == "active"     ? Op::ProbeActive
                    : first.text == "position" ? Op::ProbePosition
-                                              : Op::ProbeText;
+                   : first.text == "text"     ? Op::ProbeText
+                                              : Op::ProbeVelocity;
             c.object = take("object").text;
         } else if (more()) {
             c.op = Op::ProbeField;

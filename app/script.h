@@ -43,6 +43,10 @@ enum class Op {
     ProbeActive,
     ProbePosition,
     ProbeText,
+    ProbeVelocity,
+    ProbeAnimator,
+    ProbeTimeScale,
+    ProbeVolume,
 };
 
 struct Command {
@@ -53,7 +57,7 @@ struct Command {
     Op op = Op::Quit;
 
     std::string object; // an object path
-    std::string name;   // axis, setting key or scene
+    std::string name;   // axis, setting key, scene or animator parameter
     std::string probe;  // a probe's text after "probe "
     host::Key key = host::Key::None;
     int mouse = 0;

@@ -1,6 +1,10 @@
 #include "script_runner.h"
 
+#include "host/animation.h"
+#include "host/physics.h"
 #include "host/ui.h"
+
+#include <algorithm>
 
 namespace app {
 
@@ -21,18 +25,21 @@ void writeSetting(host::Settings& s, const std::string& key, const host::Value& 
 } // namespace
 
 ScriptRunner::ScriptRunner(engine::Engine& engine, const Script& script, std::ostream& out)
-    : engine_(engine), script_(script), out_(out), applied_(script.commands.size(), false) {
-    for (const Command& c : script.commands)
-        if (c.when != When::Before) ++timedLeft_;
+    : engine_(engine), script_(script), out_(out) {
+    const auto& commands = script.commands;
+    for (size_t i = 0; i < commands.size(); ++i) {
+        if (commands[i].when == When::Frame) byFrame_.push_back(i);
+        if (commands[i].when == When::At) byTime_.push_back(i);
+    }
+    std::stable_sort(byFrame_.begin(), byFrame_.end(),
+                     [&](size_t a, size_t b) { return commands[a].frame < commands[b].frame; });
+    std::stable_sort(byTime_.begin(), byTime_.end(),
+                     [&](size_t a, size_t b) { return commands[a].at < commands[b].at; });
 }
 
 bool ScriptRunner::applyBefore() {
-    for (size_t i = 0; i < script_.commands.size(); ++i) {
-        const Command& c = script_.commands[i];
-        if (c.when != When::Before) continue;
-        applied_[i] = true;
-        if (!apply(c, 1, 0)) return false;
-    }
+    for (const Command& c : script_.commands)
+        if (c.when == When::Before && !apply(c, 1, 0)) return false;
     return true;
 }
 
@@ -45,45 +52,44 @@ void ScriptRunner::run(const RunLimits& limits, const std::function<void()>& aft
         if (limits.frames && frame > *limits.frames) return;
         if (limits.seconds && now >= *limits.seconds - kTimeSlack) return;
         releaseDue(frame, now);
-        for (size_t i = 0; i < script_.commands.size(); ++i) {
-            if (applied_[i] || !due(script_.commands[i], frame, now)) continue;
-            applied_[i] = true;
-            --timedLeft_;
+        for (size_t i : takeDue(frame, now))
             if (!apply(script_.commands[i], frame, now)) return;
-        }
         engine_.step();
         if (afterFrame) afterFrame();
         if (world.app().quitRequested()) return;
-        if (!limited && timedLeft_ == 0) return;
+        if (!limited && nextByFrame_ == byFrame_.size() && nextByTime_ == byTime_.size()) return;
     }
 }
 
-bool ScriptRunner::due(const Command& c, int frame, double now) const {
-    if (c.when == When::Frame) return frame >= c.frame;
-    return c.when == When::At && now >= c.at - kTimeSlack;
+std::vector<size_t> ScriptRunner::takeDue(int frame, double now) {
+    const auto& commands = script_.commands;
+    std::vector<size_t> due;
+    while (nextByFrame_ < byFrame_.size() && commands[byFrame_[nextByFrame_]].frame <= frame)
+        due.push_back(byFrame_[nextByFrame_++]);
+    while (nextByTime_ < byTime_.size() && now >= commands[byTime_[nextByTime_]].at - kTimeSlack)
+        due.push_back(byTime_[nextByTime_++]);
+    std::sort(due.begin(), due.end());
+    return due;
 }
 
 void ScriptRunner::releaseDue(int frame, double now) {
     host::Input& input = engine_.world().input();
-    for (auto it = releases_.begin(); it != releases_.end();) {
-        const bool isDue = it->at >= 0 ? now >= it->at - kTimeSlack : frame >= it->frame;
-        if (!isDue) {
-            ++it;
-            continue;
-        }
-        switch (it->kind) {
+    std::erase_if(releases_, [&](const Release& r) {
+        const bool isDue = r.at >= 0 ? now >= r.at - kTimeSlack : frame >= r.frame;
+        if (!isDue) return false;
+        switch (r.kind) {
         case Release::Kind::Key:
-            input.keyUp(it->key);
+            input.keyUp(r.key);
             break;
         case Release::Kind::Mouse:
-            input.mouseUp(it->mouse);
+            input.mouseUp(r.mouse);
             break;
         case Release::Kind::Axis:
-            input.clearAxis(it->axis);
+            input.clearAxis(r.axis);
             break;
         }
-        it = releases_.erase(it);
-    }
+        return true;
+    });
 }
 
 bool ScriptRunner::apply(const Command& c, int frame, double now) {
@@ -183,6 +189,21 @@ void ScriptRunner::probe(const Command& c) {
     case Op::ProbeSetting:
         value = settingText(engine_.world().settings(), c.name);
         break;
+    case Op::ProbeTimeScale:
+        value = host::toText(engine_.world().time().timeScale());
+        break;
+    case Op::ProbeVolume:
+        value = host::toText(engine_.world().audio().masterVolume());
+        break;
+    case Op::ProbeVelocity:
+    case Op::ProbeAnimator: {
+        host::GameObject* o = object(c);
+        if (!o) return;
+        auto text = c.op == Op::ProbeVelocity ? velocityText(c, *o) : animatorText(c, *o);
+        if (!text) return;
+        value = std::move(*text);
+        break;
+    }
     case Op::ProbeActive:
     case Op::ProbePosition:
     case Op::ProbeText: {
@@ -204,6 +225,37 @@ void ScriptRunner::probe(const Command& c) {
         return;
     }
     out_ << "probe " << c.probe << " = " << value << '\n';
+}
+
+std::optional<std::string> ScriptRunner::velocityText(const Command& c, host::GameObject& o) {
+    auto* body = o.getComponent<host::Rigidbody>();
+    if (!body) {
+        miss(c, "no Rigidbody on \"" + c.object + "\"");
+        return std::nullopt;
+    }
+    return host::toText(body->velocity());
+}
+
+std::optional<std::string> ScriptRunner::animatorText(const Command& c, host::GameObject& o) {
+    auto* animator = o.getComponent<host::Animator>();
+    if (!animator) {
+        miss(c, "no Animator on \"" + c.object + "\"");
+        return std::nullopt;
+    }
+    if (animator->controller)
+        for (const host::AnimatorParameter& p : animator->controller->parameters()) {
+            if (p.name != c.name) continue;
+            switch (p.type) {
+            case host::AnimatorParameterType::Float:
+                return host::toText(animator->getFloat(p.name));
+            case host::AnimatorParameterType::Int:
+                return host::toText(animator->getInteger(p.name));
+            default:
+                return host::toText(animator->getBool(p.name));
+            }
+        }
+    miss(c, "no animator parameter \"" + c.name + "\" on \"" + c.object + "\"");
+    return std::nullopt;
 }
 
 host::GameObject* ScriptRunner::object(const Command& c) {

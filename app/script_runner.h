@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace app {
@@ -38,11 +39,14 @@ private:
         double at = -1; // at the first frame start at or after this unscaled time
     };
 
-    bool due(const Command& c, int frame, double now) const;
+    // Indices of the timed commands that fall on this frame, in script order.
+    std::vector<size_t> takeDue(int frame, double now);
     void releaseDue(int frame, double now);
     // False for `quit`.
     bool apply(const Command& c, int frame, double now);
     void probe(const Command& c);
+    std::optional<std::string> velocityText(const Command& c, host::GameObject& o);
+    std::optional<std::string> animatorText(const Command& c, host::GameObject& o);
     host::GameObject* object(const Command& c);
     host::Component* component(const Command& c);
     void miss(const Command& c, const std::string& what);
@@ -50,8 +54,10 @@ private:
     engine::Engine& engine_;
     const Script& script_;
     std::ostream& out_;
-    std::vector<bool> applied_;
-    size_t timedLeft_ = 0;
+    // Timed commands by frame number and by time, each with a cursor at the
+    // first one not yet applied, so a frame only looks at what falls on it.
+    std::vector<size_t> byFrame_, byTime_;
+    size_t nextByFrame_ = 0, nextByTime_ = 0;
     std::vector<Release> releases_;
 };
 

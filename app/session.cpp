@@ -14,6 +14,7 @@ void runSession(const SessionOptions& options, std::ostream& out,
     engineOptions.frameRate = options.fps;
     engineOptions.logEcho = &out;
     engine::Engine engine(engineOptions);
+    engine.world().audio().setLogPlays(options.logSounds);
 
     ScriptRunner runner(engine, script, out);
     if (!runner.applyBefore()) return;

@@ -22,6 +22,7 @@ struct SessionOptions {
     std::optional<std::string> scene; // default: the content's bootstrap scene
     std::optional<std::filesystem::path> script;
     RunLimits limits;
+    bool logSounds = false; // a log line for every clip played
 };
 
 // Throws ScriptError, engine::ContentError or engine::SettingsError for a

@@ -3,6 +3,7 @@
 // runs and tests can see what sounded.
 #include "host/asset.h"
 #include "host/component.h"
+#include "host/log.h"
 #include "host/reflect.h"
 
 #include <string>
@@ -35,9 +36,19 @@ public:
     float masterVolume() const { return masterVolume_; }
     void setMasterVolume(float v) { masterVolume_ = clamp01(v); }
     const std::vector<PlayRecord>& plays() const { return plays_; }
-    virtual void record(PlayRecord play) { plays_.push_back(std::move(play)); }
+    // Also writes each play to the log as "sound OBJECT CLIP", for scripted runs.
+    void setLogPlays(bool on) { logPlays_ = on; }
+    virtual void record(PlayRecord play) {
+        if (logPlays_) logInfo("sound " + quoted(play.object) + " " + quoted(play.clip));
+        plays_.push_back(std::move(play));
+    }
 
 private:
+    static std::string quoted(const std::string& name) {
+        return name.find(' ') == std::string::npos ? name : '"' + name + '"';
+    }
+
+    bool logPlays_ = false;
     float masterVolume_ = 1;
     std::vector<PlayRecord> plays_;
 };

@@ -1,11 +1,8 @@
 #include "controller_builders.h"
-#include "engine/engine.h"
-#include "engine/world_impl.h"
 #include "host/animation.h"
 #include "host/clip_animation.h"
 #include "host/line.h"
-
-#include <gtest/gtest.h>
+#include "support/world_fixture.h"
 
 #include <vector>
 
@@ -50,10 +47,9 @@ host::AnimatorController walker() {
                    {layer({walk, hop}), layer({state("Feet")}, {}, true), layer({state("Aim")}, {}, true)}});
 }
 
-struct AnimationSystemTest : ::testing::Test {
-    engine::Engine e{engine::EngineOptions{}};
+struct AnimationSystemTest : testing_support::WorldTest {
     host::AnimatorController controller = walker();
-    host::GameObject& hero = e.world().createObject("hero");
+    host::GameObject& hero = world().createObject("hero");
     host::Animator* a = [&] {
         auto* x = hero.addComponent<host::Animator>();
         x->setController(&controller);
@@ -72,19 +68,19 @@ TEST_F(AnimationSystemTest, DefaultRootMotionMovesAndTurnsAlongTheObjectsAxes) {
     a->applyRootMotion = true;
     hero.transform().setEulerAngles({0, 90, 0});
     a->setFloat("Forward", 0.5f);
-    e.step(60);
+    step(60);
     EXPECT_TRUE(near(hero.transform().position(), {1, 0, 0})) << hero.transform().position().x;
     EXPECT_NEAR(a->deltaPosition().x, 1.0f / 60.0f, 1e-5);
 
     a->setFloat("Turn", 1);
     a->setFloat("Forward", 0);
-    e.step(60);
+    step(60);
     EXPECT_NEAR(hero.transform().eulerAngles().y, 180.0f, 1e-2);
     EXPECT_TRUE(near(hero.transform().position(), {1, 0, 0}));
 }
 
 TEST_F(AnimationSystemTest, RootMotionIsReportedButNotAppliedWhenSwitchedOff) {
-    e.step(30);
+    step(30);
     EXPECT_TRUE(near(hero.transform().position(), {}));
     EXPECT_TRUE(near(a->deltaPosition(), {0, 0, 2.0f / 60.0f}));
 }
@@ -92,19 +88,19 @@ TEST_F(AnimationSystemTest, RootMotionIsReportedButNotAppliedWhenSwitchedOff) {
 TEST_F(AnimationSystemTest, AHookTakesTheRootMotionInsteadOfTheDefault) {
     a->applyRootMotion = true;
     auto* taker = hero.addComponent<MoveTaker>();
-    e.step(3);
+    step(3);
     EXPECT_TRUE(near(hero.transform().position(), {}));
     ASSERT_EQ(taker->seen.size(), 3u);
     EXPECT_TRUE(near(taker->seen[2], {0, 0, 2.0f / 60.0f}));
     taker->setEnabled(false);
-    e.step(30);
+    step(30);
     EXPECT_TRUE(near(hero.transform().position(), {0, 0, 1}));
 }
 
 TEST_F(AnimationSystemTest, AFinishedOneShotStateStopsMoving) {
     a->applyRootMotion = true;
     a->play("Hop");
-    e.step(60);
+    step(60);
     // Half a second of hop at one unit a second, then nothing.
     EXPECT_NEAR(hero.transform().position().y, 0.5f, 1e-3);
     EXPECT_GT(a->currentState(0).normalizedTime, 1.9f);
@@ -112,16 +108,16 @@ TEST_F(AnimationSystemTest, AFinishedOneShotStateStopsMoving) {
 
 TEST_F(AnimationSystemTest, ADisabledAnimatorOrInactiveObjectFreezes) {
     a->applyRootMotion = true;
-    e.step(30);
+    step(30);
     a->setEnabled(false);
-    e.step(30);
+    step(30);
     EXPECT_NEAR(a->currentState(0).normalizedTime, 0.5f, 1e-4);
     EXPECT_TRUE(near(hero.transform().position(), {0, 0, 1}));
     a->setEnabled(true);
-    e.step(15);
+    step(15);
     EXPECT_NEAR(a->currentState(0).normalizedTime, 0.75f, 1e-4);
     hero.setActive(false);
-    e.step(15);
+    step(15);
     EXPECT_NEAR(a->currentState(0).normalizedTime, 0.75f, 1e-4);
 }
 
@@ -129,7 +125,7 @@ TEST_F(AnimationSystemTest, TheIKPassRunsPerFlaggedLayerAndIsRecordedThenCleared
     auto* probe = hero.addComponent<IKProbe>();
     hero.transform().setPosition({0, 1, 0});
     a->setLayerWeight(1, 0.75f);
-    e.step(2);
+    step(2);
     EXPECT_EQ(probe->layers, (std::vector<int>{1, 2, 1, 2}));
     EXPECT_TRUE(near(a->ikPosition(host::AvatarIKGoal::LeftFoot), {1, 2, 3}));
     EXPECT_FLOAT_EQ(a->ikPositionWeight(host::AvatarIKGoal::LeftFoot), 0.75f);
@@ -138,37 +134,37 @@ TEST_F(AnimationSystemTest, TheIKPassRunsPerFlaggedLayerAndIsRecordedThenCleared
     EXPECT_FLOAT_EQ(a->lookAtWeights().weight, 1.0f);
     EXPECT_FLOAT_EQ(a->lookAtWeights().head, 0.7f);
     probe->placeFeet = false;
-    e.step();
+    step();
     EXPECT_FLOAT_EQ(a->ikPositionWeight(host::AvatarIKGoal::LeftFoot), 0.0f);
     EXPECT_FLOAT_EQ(a->lookAtWeights().weight, 0.0f);
     EXPECT_TRUE(near(a->bodyPosition(), {0, 1, 0}));
 }
 
 TEST_F(AnimationSystemTest, ScenesBuildAnimatorsClipsAndLines) {
-    e.world().impl().assets->add<host::AnimatorController>("walker", walker().definition());
-    e.loadJson(R"({"name": "t", "objects": [
+    engine().assets().add<host::AnimatorController>("walker", walker().definition());
+    load(R"({"name": "t", "objects": [
       {"name": "m", "components": [{"type": "Animator", "controller": "walker", "speed": 2, "applyRootMotion": true},
                                    {"type": "ClipAnimation", "clips": ["walk", "idle"], "clip": "walk"}]},
       {"name": "l", "position": [0, 5, 0], "components": [{"type": "Line", "start": [1, 0, 0], "useWorldSpace": false}]}]})");
-    host::GameObject* m = e.world().find("m");
+    host::GameObject* m = world().find("m");
     ASSERT_NE(m, nullptr);
     auto* anim = m->getComponent<host::Animator>();
     EXPECT_EQ(anim->layerCount(), 3);
     auto* clips = m->getComponent<host::ClipAnimation>();
     EXPECT_TRUE(clips->isPlaying("walk"));
-    e.step(30);
+    step(30);
     EXPECT_TRUE(near(m->transform().position(), {0, 0, 2}));
     EXPECT_NEAR(clips->time(), 0.5f, 1e-4);
     EXPECT_TRUE(clips->play("idle"));
     EXPECT_FALSE(clips->play("roar"));
     EXPECT_TRUE(clips->isPlaying("idle"));
     clips->setEnabled(false);
-    e.step(30);
+    step(30);
     EXPECT_FLOAT_EQ(clips->time(), 0.0f);
     clips->stop();
     EXPECT_FALSE(clips->isPlaying());
 
-    auto* line = e.world().find("l")->getComponent<host::Line>();
+    auto* line = world().find("l")->getComponent<host::Line>();
     EXPECT_TRUE(near(line->worldStart(), {1, 5, 0}));
     line->setPositions({0, 0, 0}, {0, 0, 9});
     line->setWidths(0.45f, 0.1f);

@@ -1,8 +1,6 @@
 #include "controller_builders.h"
-#include "engine/engine.h"
 #include "host/animation.h"
-
-#include <gtest/gtest.h>
+#include "support/world_fixture.h"
 
 #include <cmath>
 
@@ -13,10 +11,9 @@ using M = AnimatorConditionMode;
 
 namespace {
 
-struct AnimatorTest : ::testing::Test {
-    engine::Engine e{engine::EngineOptions{}};
+struct AnimatorTest : testing_support::WorldTest {
     host::Animator* animator(const host::AnimatorController& c) {
-        auto* a = e.world().createObject("hero").addComponent<host::Animator>();
+        auto* a = world().createObject("hero").addComponent<host::Animator>();
         a->setController(&c);
         return a;
     }
@@ -31,10 +28,10 @@ TEST_F(AnimatorTest, NormalizedTimeFollowsLengthAndBothSpeeds) {
     host::AnimatorController c("c", {{}, {layer({slow})}});
     auto* a = animator(c);
     a->speed = 0.5f;
-    e.step(60);
+    step(60);
     EXPECT_NEAR(a->currentState(0).normalizedTime, 0.5f, 1e-4);
     a->speed = 2;
-    e.step(60);
+    step(60);
     // A looping state keeps counting its play-throughs.
     EXPECT_NEAR(a->currentState(0).normalizedTime, 2.5f, 1e-4);
 }
@@ -67,12 +64,12 @@ TEST_F(AnimatorTest, ConditionsFireTransitionsByTypeAndMode) {
             "c", {{param("p", k.type, k.initial)},
                   {layer({state("A"), state("B")}, {transition("A", "B", {{"p", k.mode, k.threshold}})})}});
         auto* a = animator(c);
-        e.step();
+        step();
         ASSERT_EQ(current(a), "A");
         if (k.type == T::Float) a->setFloat("p", k.value);
         if (k.type == T::Int) a->setInteger("p", static_cast<int>(k.value));
         if (k.type == T::Bool) a->setBool("p", k.value != 0);
-        e.step();
+        step();
         EXPECT_EQ(current(a), k.fires ? "B" : "A")
             << static_cast<int>(k.type) << " " << static_cast<int>(k.mode) << " " << k.value;
     }
@@ -83,9 +80,9 @@ TEST_F(AnimatorTest, ExitTimeWaitsForItsPointAndRecursEveryLoop) {
     once.exitTime = 0.5f;
     host::AnimatorController oneShot("c", {{}, {layer({state("A", 1, false), state("B")}, {once})}});
     auto* a = animator(oneShot);
-    e.step(29);
+    step(29);
     EXPECT_EQ(current(a), "A");
-    e.step();
+    step();
     EXPECT_EQ(current(a), "B");
 
     auto looped = transition("A", "B", {{"go", M::If}});
@@ -93,11 +90,11 @@ TEST_F(AnimatorTest, ExitTimeWaitsForItsPointAndRecursEveryLoop) {
     host::AnimatorController loop(
         "c", {{param("go", T::Bool)}, {layer({state("A", 1, true), state("B")}, {looped})}});
     auto* b = animator(loop);
-    e.step(30); // past 0.25 with the flag down
+    step(30); // past 0.25 with the flag down
     b->setBool("go", true);
-    e.step(30); // 0.5 .. 1.0: no exit point here
+    step(30); // 0.5 .. 1.0: no exit point here
     EXPECT_EQ(current(b), "A");
-    e.step(16); // crosses 1.25
+    step(16); // crosses 1.25
     EXPECT_EQ(current(b), "B");
 }
 
@@ -109,12 +106,12 @@ TEST_F(AnimatorTest, CrossFadeReportsBothStatesUntilItEnds) {
     auto* a = animator(c);
     EXPECT_FALSE(a->inTransition(0));
     a->setBool("go", true);
-    e.step();
+    step();
     EXPECT_TRUE(a->inTransition(0));
     EXPECT_EQ(current(a), "A");
     EXPECT_EQ(a->nextState(0).name, "B");
     EXPECT_TRUE(a->nextState(0).isTag("Tagged"));
-    e.step(15);
+    step(15);
     EXPECT_FALSE(a->inTransition(0));
     EXPECT_EQ(current(a), "B");
     EXPECT_TRUE(a->currentState(0).isTag("Tagged"));
@@ -129,18 +126,18 @@ TEST_F(AnimatorTest, TriggersStayRaisedUntilATransitionConsumesThem) {
                                              transition("Hurt", "Idle", {{"hit", M::If}})})}});
     auto* a = animator(c);
     a->setTrigger("hit");
-    e.step(3);
+    step(3);
     EXPECT_EQ(current(a), "Idle");
     EXPECT_TRUE(a->getBool("hit"));
     a->setBool("ready", true);
-    e.step();
+    step();
     EXPECT_EQ(current(a), "Hurt");
     EXPECT_FALSE(a->getBool("hit"));
-    e.step(3); // the same trigger cannot carry the state back
+    step(3); // the same trigger cannot carry the state back
     EXPECT_EQ(current(a), "Hurt");
     a->setTrigger("hit");
     a->resetTrigger("hit");
-    e.step();
+    step();
     EXPECT_EQ(current(a), "Hurt");
 }
 
@@ -152,7 +149,7 @@ TEST_F(AnimatorTest, AnyStateTransitionsRestartOnlyWhenAllowed) {
         "c", {{param("falling", T::Bool, 1)},
               {layer({state("Run"), state("Fall")}, {toFall}), layer({state("Flinch")}, {toFlinch})}});
     auto* a = animator(c);
-    e.step(10);
+    step(10);
     EXPECT_EQ(current(a), "Fall");
     EXPECT_NEAR(a->currentState(0).normalizedTime, 9.0f / 60.0f, 1e-4);
     EXPECT_NEAR(a->currentState(1).normalizedTime, 0.0f, 1e-6);
@@ -172,11 +169,11 @@ TEST_F(AnimatorTest, MissingOrMistypedNamesHaveNoEffect) {
     EXPECT_FALSE(a->hasParameter("nope"));
     EXPECT_TRUE(a->hasParameter("f"));
 
-    auto* bare = e.world().createObject("bare").addComponent<host::Animator>();
+    auto* bare = world().createObject("bare").addComponent<host::Animator>();
     bare->setFloat("f", 1);
     EXPECT_EQ(bare->layerCount(), 0);
     EXPECT_EQ(bare->currentState(0).name, "");
-    e.step();
+    step();
     EXPECT_EQ(a->currentState(3).name, "");
     EXPECT_FALSE(a->inTransition(-1));
 }
@@ -203,7 +200,7 @@ TEST_F(AnimatorTest, PlayJumpsByQualifiedOrShortName) {
                                 {layer({state("Idle"), state("Combo.Punch1"), state("Combo.Punch2")}, {fade}),
                                  layer({state("Wave"), state("Punch2")})}});
     auto* a = animator(c);
-    e.step();
+    step();
     ASSERT_TRUE(a->inTransition(0));
     a->play("Punch2", -1, 0.25f);
     EXPECT_FALSE(a->inTransition(0));
@@ -214,11 +211,11 @@ TEST_F(AnimatorTest, PlayJumpsByQualifiedOrShortName) {
     EXPECT_EQ(current(a, 1), "Punch2");
     a->play("Combo.Punch1");
     EXPECT_EQ(current(a), "Combo.Punch1");
-    e.log().clear();
+    log().clear();
     a->play("Kick");
     EXPECT_EQ(current(a), "Combo.Punch1");
-    ASSERT_EQ(e.log().entries().size(), 1u);
-    EXPECT_EQ(e.log().entries()[0].level, host::LogLevel::Warning);
+    ASSERT_EQ(log().entries().size(), 1u);
+    EXPECT_EQ(log().entries()[0].level, host::LogLevel::Warning);
 }
 
 TEST_F(AnimatorTest, SwappingTheAssetRestartsWithItsDefaults) {
@@ -229,7 +226,7 @@ TEST_F(AnimatorTest, SwappingTheAssetRestartsWithItsDefaults) {
                                    {{param("Grip", T::Int, 4)}, {climbLayer, layer({state("Arms")})}});
     auto* a = animator(ground);
     a->setFloat("Speed", 3);
-    e.step(10);
+    step(10);
     a->setController(&climb);
     EXPECT_EQ(a->layerCount(), 2);
     EXPECT_EQ(current(a), "Climb");
@@ -264,8 +261,8 @@ TEST_F(AnimatorTest, ATemplateCopyKeepsTheDesignButStartsAfresh) {
     a->applyRootMotion = true;
     a->play("B");
     a->setFloat("x", 5);
-    e.step(6);
-    auto* copy = e.world().instantiate(a->gameObject()).getComponent<host::Animator>();
+    step(6);
+    auto* copy = world().instantiate(a->gameObject()).getComponent<host::Animator>();
     EXPECT_EQ(copy->controller, &c);
     EXPECT_FLOAT_EQ(copy->speed, 2.0f);
     EXPECT_TRUE(copy->applyRootMotion);

@@ -1,9 +1,7 @@
 #include "script_runner.h"
 
 #include "host/reflect.h"
-#include "host/world.h"
-
-#include <gtest/gtest.h>
+#include "support/world_fixture.h"
 
 #include <sstream>
 #include <string>
@@ -61,27 +59,20 @@ constexpr const char* kScene = R"({"name": "t", "objects": [
 
 class ScriptRunnerTest : public ::testing::Test {
 protected:
-    ScriptRunnerTest() {
-        engine::EngineOptions o;
-        o.logEcho = &out;
-        o.frameRate = 10;
-        engine = std::make_unique<engine::Engine>(o);
-        Recorder::shared = 0;
-    }
-
     std::string run(const std::string& text, app::RunLimits limits = {}) {
         script = app::parseScript(text, "t.txt");
-        app::ScriptRunner runner(*engine, script, out);
+        app::ScriptRunner runner(context.engine(), script, out);
         if (runner.applyBefore()) {
-            engine->loadJson(kScene);
+            context.load(kScene);
             runner.run(limits);
         }
         return out.str();
     }
-    int frames() { return engine->world().time().frameCount(); }
+    int frames() { return context.world().time().frameCount(); }
 
     std::ostringstream out;
-    std::unique_ptr<engine::Engine> engine;
+    testing_support::TestContext context{
+        {.frameRate = 10, .logEcho = &out, .resets = {[] { Recorder::shared = 0; }}}};
     app::Script script;
 };
 
@@ -95,7 +86,7 @@ TEST_F(ScriptRunnerTest, PressIsDownOneFrameAndUpTheNext) {
 }
 
 TEST_F(ScriptRunnerTest, HoldsAndAxesLastTheirSecondsOfUnscaledTime) {
-    engine->world().time().setTimeScale(0.5f);
+    context.world().time().setTimeScale(0.5f);
     EXPECT_EQ(run("at 0.1 hold Space 0.2\n"
                   "at 0.1 mouse 0 hold 0.1\n"
                   "at 0 axis Steer 0.5 0.2\n"
@@ -160,7 +151,7 @@ TEST_F(ScriptRunnerTest, SettingsKeepTheirTypes) {
                   "before probe setting missing\n"),
               "probe setting coins = 12\nprobe setting rate = 0.5\nprobe setting name = Ann\n"
               "probe setting missing = null\n");
-    EXPECT_EQ(engine->settings().getInt("coins"), 12);
+    EXPECT_EQ(context.engine().settings().getInt("coins"), 12);
 }
 
 struct EndCase {

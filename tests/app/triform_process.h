@@ -1,10 +1,10 @@
 #pragma once
 // Runs the built triform program and collects what it printed, and writes
 // small content folders for it to run.
-#include <gtest/gtest.h>
+#include "support/scratch_folder.h"
 
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,35 +18,13 @@ struct Outcome {
     std::string err;
 };
 
-inline std::string readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void writeFile(const std::filesystem::path& file, const std::string& text) {
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-}
+using testing_support::readFile;
+using testing_support::writeFile;
 
 // A scratch folder per test, removed afterwards.
-class Scratch {
+class Scratch : public testing_support::ScratchFolder {
 public:
-    Scratch() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '-';
-        dir_ = std::filesystem::temp_directory_path() /
-               ("triform-app-" + std::to_string(::getpid()) + "-" + name);
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    ~Scratch() { std::filesystem::remove_all(dir_); }
-    const std::filesystem::path& dir() const { return dir_; }
-    std::filesystem::path operator/(const std::string& name) const { return dir_ / name; }
-
-private:
-    std::filesystem::path dir_;
+    const std::filesystem::path& dir() const { return path(); }
 };
 
 inline Outcome runTriform(const std::vector<std::string>& args, const std::filesystem::path& scratch) {

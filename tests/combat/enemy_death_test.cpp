@@ -37,12 +37,12 @@ std::string level(int spawnPoints, int reward, int target) {
 
 class EnemyDeathTest : public WorldTest {
 protected:
+    EnemyDeathTest() : WorldTest({.resets = {[] { Level_manager::LevelNum = 0; }}}) {}
     void SetUp() override {
         WorldTest::SetUp();
         engine().assets().add<host::AudioClip>("boom", 1.0f);
         Level_manager::LevelNum = 1;
     }
-    void TearDown() override { Level_manager::LevelNum = 0; }
     Level_manager& manager() { return *object("Game Manager").getComponent<Level_manager>(); }
     int count(const std::string& name) {
         int n = 0;

@@ -1,16 +1,14 @@
 #include "engine/sqlite_settings.h"
-#include "host/log.h"
+#include "support/world_fixture.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <atomic>
 #include <bit>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -25,22 +23,14 @@ namespace {
 namespace fs = std::filesystem;
 using engine::SettingsError;
 using engine::SqliteSettings;
+using testing_support::readFile;
+using testing_support::writeFile;
 
 // A substring check for messages (the test program links GoogleTest alone, no gmock).
 bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 #define EXPECT_CONTAINS(text, part) EXPECT_PRED2(contains, text, part)
-
-std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeBytes(const fs::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 std::set<std::string> listFolder(const fs::path& dir) {
     std::set<std::string> names;
@@ -83,21 +73,6 @@ private:
 
 class SqliteSettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        static std::atomic<int> counter{0};
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / ("triform-sqlite-settings-" + std::to_string(::getpid()) + "-" +
-                                            info->name() + "-" + std::to_string(counter++));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        db_ = dir_ / "settings.db";
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir_, ec);
-    }
-
     // Expects open(path) to throw a SettingsError and returns its message.
     static std::string openError(const fs::path& path) {
         try {
@@ -112,17 +87,18 @@ protected:
     // Expects `path` to be refused and left byte-for-byte, with no file added
     // beside it.
     void expectRefusedUnchanged(const fs::path& path) {
-        const std::string before = readBytes(path);
+        const std::string before = readFile(path);
         const auto filesBefore = listFolder(path.parent_path());
         const std::string message = openError(path);
         EXPECT_CONTAINS(message, path.string());
         EXPECT_CONTAINS(message, "is not a triform settings database");
-        EXPECT_EQ(readBytes(path), before) << "the refused file was changed";
+        EXPECT_EQ(readFile(path), before) << "the refused file was changed";
         EXPECT_EQ(listFolder(path.parent_path()), filesBefore);
     }
 
-    fs::path dir_;
-    fs::path db_;
+    testing_support::ScratchFolder folder_;
+    const fs::path dir_ = folder_.path();
+    const fs::path db_ = dir_ / "settings.db";
 };
 
 std::uint32_t bits(float f) { return std::bit_cast<std::uint32_t>(f); }
@@ -261,13 +237,7 @@ TEST_F(SqliteSettingsTest, EveryWriteIsCommittedAtOnce) {
 }
 
 TEST_F(SqliteSettingsTest, AFailedWriteIsLoggedAndKeptInMemory) {
-    struct Sink : host::LogSink {
-        std::vector<std::string> errors;
-        void write(host::LogLevel level, std::string_view text) override {
-            if (level == host::LogLevel::Error) errors.emplace_back(text);
-        }
-    } sink;
-    host::installLogSink(&sink);
+    testing_support::TestContext context;
     auto store = SqliteSettings::open(db_);
     store->setInt("a", 1);
     {
@@ -279,10 +249,12 @@ TEST_F(SqliteSettingsTest, AFailedWriteIsLoggedAndKeptInMemory) {
         EXPECT_EQ(store->getString("b"), "x");
         lock.exec("COMMIT");
     }
-    host::installLogSink(nullptr);
-    ASSERT_EQ(sink.errors.size(), 2u);
-    EXPECT_CONTAINS(sink.errors[0], db_.string());
-    EXPECT_CONTAINS(sink.errors[0], "\"a\"");
+    std::vector<std::string> errors;
+    for (const auto& e : context.log().entries())
+        if (e.level == host::LogLevel::Error) errors.push_back(e.text);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_CONTAINS(errors[0], db_.string());
+    EXPECT_CONTAINS(errors[0], "\"a\"");
     EXPECT_EQ(SqliteSettings::open(db_)->getInt("a"), 1) << "the refused write never reached the file";
     store->setInt("a", 3); // usable again once the lock is gone
     EXPECT_EQ(SqliteSettings::open(db_)->getInt("a"), 3);
@@ -311,9 +283,9 @@ TEST_F(SqliteSettingsTest, MarksNewDatabasesAsOurs) {
 
 TEST_F(SqliteSettingsTest, ReopeningOurDatabaseChangesNothing) {
     SqliteSettings::open(db_)->setInt("a", 1);
-    const std::string before = readBytes(db_);
+    const std::string before = readFile(db_);
     SqliteSettings::open(db_);
-    EXPECT_EQ(readBytes(db_), before);
+    EXPECT_EQ(readFile(db_), before);
 }
 
 TEST_F(SqliteSettingsTest, CreatesMissingParentFolders) {
@@ -324,7 +296,7 @@ TEST_F(SqliteSettingsTest, CreatesMissingParentFolders) {
 }
 
 TEST_F(SqliteSettingsTest, InitialisesAnEmptyFile) {
-    writeBytes(db_, "");
+    writeFile(db_, "");
     SqliteSettings::open(db_)->setInt("a", 2);
     EXPECT_EQ(SqliteSettings::open(db_)->getInt("a"), 2);
 }
@@ -340,7 +312,7 @@ TEST_F(SqliteSettingsTest, InitialisesAnEmptySqliteDatabase) {
 }
 
 TEST_F(SqliteSettingsTest, RefusesATextFileAndLeavesItUnchanged) {
-    writeBytes(db_, "volume=7\nname=player\n");
+    writeFile(db_, "volume=7\nname=player\n");
     expectRefusedUnchanged(db_);
     const std::string message = openError(db_);
     EXPECT_CONTAINS(message, "not a SQLite database");
@@ -350,9 +322,9 @@ TEST_F(SqliteSettingsTest, RefusesBinaryJunkAndLeavesItUnchanged) {
     std::string junk(8192, '\0');
     for (std::size_t i = 0; i < junk.size(); ++i)
         junk[i] = static_cast<char>((i * 131 + 7) % 256);
-    writeBytes(db_, junk);
+    writeFile(db_, junk);
     expectRefusedUnchanged(db_);
-    writeBytes(db_, "x"); // shorter than a SQLite header
+    writeFile(db_, "x"); // shorter than a SQLite header
     expectRefusedUnchanged(db_);
 }
 
@@ -361,11 +333,11 @@ TEST_F(SqliteSettingsTest, RefusesADamagedSqliteFileAndLeavesItUnchanged) {
         RawDb raw(db_);
         raw.exec("CREATE TABLE t (x); INSERT INTO t VALUES (1)");
     }
-    std::string bytes = readBytes(db_);
+    std::string bytes = readFile(db_);
     ASSERT_GT(bytes.size(), 100u);
     bytes[16] = 0x00; // a page size of 3: invalid
     bytes[17] = 0x03;
-    writeBytes(db_, bytes);
+    writeFile(db_, bytes);
     expectRefusedUnchanged(db_);
 }
 
@@ -400,11 +372,11 @@ TEST_F(SqliteSettingsTest, RefusesADatabaseFromANewerTriform) {
         raw.exec("PRAGMA application_id = " + std::to_string(SqliteSettings::kApplicationId) +
                  "; PRAGMA user_version = 99; CREATE TABLE settings (key, type, value, extra)");
     }
-    const std::string before = readBytes(db_);
+    const std::string before = readFile(db_);
     const std::string message = openError(db_);
     EXPECT_CONTAINS(message, db_.string());
     EXPECT_CONTAINS(message, "newer triform");
-    EXPECT_EQ(readBytes(db_), before);
+    EXPECT_EQ(readFile(db_), before);
 }
 
 TEST_F(SqliteSettingsTest, IgnoresDamagedRowsAndKeepsTheRest) {
@@ -427,11 +399,11 @@ TEST_F(SqliteSettingsTest, IgnoresDamagedRowsAndKeepsTheRest) {
 TEST_F(SqliteSettingsTest, UnopenablePathsGiveOneClearError) {
     // A parent "folder" that is a file cannot be created.
     const fs::path blocker = dir_ / "blocker";
-    writeBytes(blocker, "not a folder");
+    writeFile(blocker, "not a folder");
     const fs::path underFile = blocker / "sub" / "settings.db";
     std::string message = openError(underFile);
     EXPECT_CONTAINS(message, underFile.string());
-    EXPECT_EQ(readBytes(blocker), "not a folder");
+    EXPECT_EQ(readFile(blocker), "not a folder");
 
     // A folder where the file should be.
     const fs::path folder = dir_ / "folder.db";

@@ -77,11 +77,8 @@ TEST_F(GameTest, CompletionPaysEveryCallAndOnlyRaisesTheLock) {
         step(2);
         EXPECT_TRUE(object("Canvas/Complete Panel").activeSelf());
     }
-    engine_.reset();
-    engine::EngineOptions again;
-    again.settings = (folder_ / "settings.db").string();
-    engine::Engine reopened(again);
-    EXPECT_EQ(reopened.settings().getInt("coins"), 1100) << "written to the database at once";
+    restart();
+    EXPECT_EQ(settings().getInt("coins"), 1100) << "written to the database at once";
 }
 
 TEST_F(GameTest, TheScoreTextFollowsUpdateScoreOnly) {
@@ -139,7 +136,7 @@ TEST_F(GameTest, TheFailTimerWarnsOnceAndFailsAtTheFirstNegativeValue) {
     }
     EXPECT_EQ(text.text, "-0.00");
     EXPECT_TRUE(object("Canvas/Fail Panel").activeSelf());
-    EXPECT_TRUE(engine_->log().contains("fail"));
+    EXPECT_TRUE(log().contains("fail"));
     const float stoppedAt = timer.totalTime;
     step(10);
     EXPECT_EQ(timer.totalTime, stoppedAt);

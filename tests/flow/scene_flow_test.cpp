@@ -10,8 +10,8 @@ TEST_F(GameTest, StartUpGoesToTheMenuAndKeepsTheBootstrapObject) {
     EXPECT_EQ(scene(), "mainmenu");
     ASSERT_NE(world().findPath("Zandor"), nullptr);
     EXPECT_EQ(world().time().timeScale(), 1);
-    ASSERT_FALSE(engine_->log().entries().empty());
-    const auto& last = engine_->log().entries().back();
+    ASSERT_FALSE(log().entries().empty());
+    const auto& last = log().entries().back();
     EXPECT_EQ(last.text, "mainmenu");
     EXPECT_EQ(last.level, host::LogLevel::Error);
 }
@@ -91,7 +91,7 @@ TEST_F(GameTest, TheRateUsPanelShowsOnAboutTwoOfThreeStartsUntilRated) {
         load("mainmenu");
         step();
         shown += object("Canvas/Rate Panel").activeSelf() ? 1 : 0;
-        EXPECT_TRUE(engine_->log().contains("rate case is true"));
+        EXPECT_TRUE(log().contains("rate case is true"));
     }
     EXPECT_GT(shown, starts * 55 / 100);
     EXPECT_LT(shown, starts * 78 / 100);
@@ -100,7 +100,7 @@ TEST_F(GameTest, TheRateUsPanelShowsOnAboutTwoOfThreeStartsUntilRated) {
     load("mainmenu");
     object("Canvas").getComponent<RateUsPanel>()->RateGame();
     EXPECT_EQ(settings().getInt("rate"), 1);
-    EXPECT_TRUE(engine_->log().contains("open url: market://details?id=com.zandor.triform"));
+    EXPECT_TRUE(log().contains("open url: market://details?id=com.zandor.triform"));
     for (int start = 0; start < 10; ++start) {
         load("mainmenu");
         step();
@@ -113,7 +113,7 @@ TEST_F(GameTest, ApplicationButtonsQuitAndOpenLinks) {
     manager().openUrl("https://example.com/help");
     manager().RateUS();
     manager().QuitGame();
-    EXPECT_TRUE(engine_->log().contains("open url: https://example.com/help"));
-    EXPECT_TRUE(engine_->log().contains("open url: market://details?id=com.zandor.triform"));
+    EXPECT_TRUE(log().contains("open url: https://example.com/help"));
+    EXPECT_TRUE(log().contains("open url: market://details?id=com.zandor.triform"));
     EXPECT_TRUE(world().app().quitRequested());
 }

@@ -9,10 +9,7 @@ namespace {
 
 class FrameOrderTest : public WorldTest {
 protected:
-    void SetUp() override {
-        WorldTest::SetUp();
-        Journal::lines().clear();
-    }
+    FrameOrderTest() : WorldTest({.resets = {[] { Journal::lines().clear(); }}}) {}
     std::vector<std::string> journal() const { return Journal::lines(); }
 };
 

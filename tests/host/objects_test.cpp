@@ -5,10 +5,7 @@ using testing_support::WorldTest;
 
 class ObjectsTest : public WorldTest {
 protected:
-    void SetUp() override {
-        WorldTest::SetUp();
-        Journal::lines().clear();
-    }
+    ObjectsTest() : WorldTest({.resets = {[] { Journal::lines().clear(); }}}) {}
 };
 
 TEST_F(ObjectsTest, DestructionTakesEffectAtTheEndOfTheFrame) {

@@ -2,21 +2,18 @@
 #include "probe_component.h"
 #include "support/world_fixture.h"
 
-#include <fstream>
-
 namespace {
 
-namespace fs = std::filesystem;
+using testing_support::ScratchFolder;
+using testing_support::TestContext;
 
 // A content folder with the given scene files (name -> JSON).
-fs::path writeContent(const std::string& name,
-                      const std::vector<std::pair<std::string, std::string>>& scenes) {
-    fs::path root = testing_support::freshFolder(name);
-    fs::create_directories(root / "scenes");
-    std::ofstream(root / "content.json") << R"({"bootstrap": "A"})";
+std::filesystem::path writeContent(const ScratchFolder& folder,
+                                   const std::vector<std::pair<std::string, std::string>>& scenes) {
+    testing_support::writeFile(folder / "content.json", R"({"bootstrap": "A"})");
     for (const auto& [file, text] : scenes)
-        std::ofstream(root / "scenes" / (file + ".json")) << text;
-    return root;
+        testing_support::writeFile(folder / "scenes" / (file + ".json"), text);
+    return folder.path();
 }
 
 const char* kSceneA =
@@ -24,60 +21,56 @@ const char* kSceneA =
                                                       {"name": "Local"}]})";
 const char* kSceneB = R"({"name": "B", "aliases": ["b"], "objects": [{"name": "InB"}]})";
 
+// Content of the scenes A and B, with A loaded.
+class SceneLoad : public ::testing::Test {
+protected:
+    SceneLoad() { context.load("A"); }
+
+    ScratchFolder content;
+    TestContext context{{.content = writeContent(content, {{"A", kSceneA}, {"B", kSceneB}})}};
+    host::World& w = context.world();
+};
+
 } // namespace
 
-TEST(SceneLoad, PersistentObjectsSurviveAndOthersGo) {
-    engine::EngineOptions options;
-    options.content = writeContent("persist", {{"A", kSceneA}, {"B", kSceneB}});
-    engine::Engine e(options);
-    e.loadNow("A");
-    host::World& w = e.world();
+TEST_F(SceneLoad, PersistentObjectsSurviveAndOthersGo) {
     host::Ref<host::GameObject> keeper = w.findPath("Keeper");
     host::Ref<host::GameObject> local = w.findPath("Local");
     w.keepAcrossScenes(*keeper);
     w.scenes().load("b");
     EXPECT_EQ(w.scenes().activeName(), "A") << "an immediate load switches at the end of the frame";
-    e.step();
+    context.step();
     EXPECT_EQ(w.scenes().activeName(), "B");
     EXPECT_TRUE(keeper);
     EXPECT_FALSE(local);
     EXPECT_NE(w.findPath("InB"), nullptr);
 }
 
-TEST(SceneLoad, BackgroundLoadFinishesOnAFixedFrameAndTellsListeners) {
-    engine::EngineOptions options;
-    options.content = writeContent("async", {{"A", kSceneA}, {"B", kSceneB}});
-    engine::Engine e(options);
-    e.loadNow("A");
-    host::World& w = e.world();
+TEST_F(SceneLoad, BackgroundLoadFinishesOnAFixedFrameAndTellsListeners) {
     w.keepAcrossScenes(*w.findPath("Keeper"));
     std::vector<std::string> told;
     w.scenes().addLoadedListener(*w.findPath("Keeper")->getComponent<Probe>(),
                                  [&](const std::string& s) { told.push_back(s); });
-    e.scenes().setBackgroundFrames(3);
+    context.engine().scenes().setBackgroundFrames(3);
     host::SceneLoad load = w.scenes().loadAsync("B");
     std::vector<bool> done;
     for (int i = 0; i < 4; ++i) {
-        e.step();
+        context.step();
         done.push_back(load.done());
     }
     EXPECT_EQ(done, (std::vector<bool>{false, false, false, true}));
     EXPECT_EQ(told, (std::vector<std::string>{"B"}));
 }
 
-TEST(SceneLoad, AMissingSceneIsLoggedAndNothingChanges) {
-    engine::EngineOptions options;
-    options.content = writeContent("missing", {{"A", kSceneA}});
-    engine::Engine e(options);
-    e.loadNow("A");
-    host::SceneLoad load = e.world().scenes().loadAsync("Nowhere");
-    e.step(2);
+TEST_F(SceneLoad, AMissingSceneIsLoggedAndNothingChanges) {
+    host::SceneLoad load = w.scenes().loadAsync("Nowhere");
+    context.step(2);
     EXPECT_TRUE(load.done());
-    EXPECT_EQ(e.world().scenes().activeName(), "A");
-    EXPECT_TRUE(e.log().contains("scene \"Nowhere\" does not exist"));
+    EXPECT_EQ(w.scenes().activeName(), "A");
+    EXPECT_TRUE(context.log().contains("scene \"Nowhere\" does not exist"));
 }
 
-TEST(SceneLoad, BadContentNamesTheFileAndPlace) {
+TEST_F(SceneLoad, BadContentNamesTheFileAndPlace) {
     struct Case {
         const char* what;
         const char* scene;
@@ -97,10 +90,9 @@ TEST(SceneLoad, BadContentNamesTheFileAndPlace) {
          "no object \"Y/Z\" in this scene"},
     };
     for (const Case& c : cases) {
-        engine::EngineOptions options;
-        options.content = writeContent("bad", {{"A", c.scene}});
+        ScratchFolder bad;
         try {
-            engine::Engine e(options);
+            TestContext opened({.content = writeContent(bad, {{"A", c.scene}})});
             ADD_FAILURE() << c.what << ": loaded";
         } catch (const engine::ContentError& err) {
             EXPECT_NE(std::string(err.what()).find(c.message), std::string::npos)

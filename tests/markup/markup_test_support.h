@@ -1,62 +1,29 @@
 #pragma once
 // Helpers shared by the markup tests: a scratch folder, a log recorder and a
 // compact description of a document's nodes that does not touch the document.
-#include "host/log.h"
 #include "markup/cml.h"
-
-#include <gtest/gtest.h>
+#include "support/world_fixture.h"
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 namespace markup_test {
 
-// A fresh folder per test, removed afterwards.
-class ScratchDir {
-public:
-    ScratchDir() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = std::filesystem::temp_directory_path() /
-                ("markup_tests_" + std::string(info->test_suite_name()) + "_" + info->name());
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    std::filesystem::path path_;
-};
+using ScratchDir = testing_support::ScratchFolder;
 
 inline void writeBytes(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
+    testing_support::writeFile(path, bytes);
 }
 
-inline std::string readBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+inline std::string readBytes(const std::filesystem::path& path) { return testing_support::readFile(path); }
 
 // Records log entries while alive.
-class LogRecorder : public host::LogSink {
+class LogRecorder {
+    testing_support::TestContext context_;
+
 public:
-    LogRecorder() { host::installLogSink(this); }
-    ~LogRecorder() override { host::installLogSink(nullptr); }
-    void write(host::LogLevel level, std::string_view text) override {
-        entries.push_back({level, std::string(text)});
-    }
-    struct Entry {
-        host::LogLevel level;
-        std::string text;
-    };
-    std::vector<Entry> entries;
+    const std::vector<engine::LogEntry>& entries = context_.log().entries();
 };
 
 // "Type{name=value,...}|data|data" per node, nodes separated by a space.

@@ -66,19 +66,14 @@ TEST_F(AgentTest, StopsAtStoppingDistance) {
     // further.
     for (const Case c : {Case{0, true, 0, 0.05f}, Case{2, true, 1.95f, 2.2f}, Case{3, false, 2.1f, 2.6f}}) {
         SCOPED_TRACE(testing::Message() << "stopping " << c.stopping << " braking " << c.autoBraking);
-        engine::Engine fresh{engine::EngineOptions{}};
-        host::World& w = fresh.world();
-        host::GameObject& g = w.createObject("ground");
-        g.transform().setPosition({0, -0.5f, 0});
-        g.addComponent<host::NavMeshSurface>()->size = {20, 1, 20};
-        host::GameObject& o = w.createObject("agent");
-        o.transform().setPosition({0, 0, -7});
-        auto& a = *o.addComponent<host::NavMeshAgent>();
+        SetUp();
+        ground();
+        host::NavMeshAgent& a = agent({0, 0, -7});
         a.stoppingDistance = c.stopping;
         a.autoBraking = c.autoBraking;
         ASSERT_TRUE(a.setDestination({0, 0, 7}));
-        fresh.step(600);
-        const float left = flatDistance(o.transform().position(), {0, 0, 7});
+        engine.step(600);
+        const float left = flatDistance(a.transform().position(), {0, 0, 7});
         EXPECT_GE(left, c.nearest);
         EXPECT_LE(left, c.farthest);
         EXPECT_LT(a.velocity().magnitude(), 0.05f);
@@ -275,21 +270,16 @@ TEST_F(AgentTest, CrowdGrowsPastItsFirstSize) {
 
 // Several agents crossing paths: same inputs, same positions, bit for bit.
 TEST_F(AgentTest, CrowdRunsAreRepeatable) {
-    auto run = [] {
-        engine::Engine e{engine::EngineOptions{}};
-        host::World& w = e.world();
-        host::GameObject& g = w.createObject("ground");
-        g.transform().setPosition({0, -0.5f, 0});
-        g.addComponent<host::NavMeshSurface>()->size = {20, 1, 20};
+    auto run = [this] {
+        SetUp();
+        ground();
         std::vector<host::NavMeshAgent*> agents;
         for (int i = 0; i < 8; ++i) {
-            host::GameObject& o = w.createObject("a" + std::to_string(i));
             const float s = static_cast<float>(i) - 3.5f;
-            o.transform().setPosition({s, 0, i % 2 ? -7.0f : 7.0f});
-            agents.push_back(o.addComponent<host::NavMeshAgent>());
+            agents.push_back(&agent({s, 0, i % 2 ? -7.0f : 7.0f}, "a" + std::to_string(i)));
             agents.back()->setDestination({-s, 0, i % 2 ? 7.0f : -7.0f});
         }
-        e.step(240);
+        engine.step(240);
         std::vector<Vec3> out;
         for (auto* a : agents)
             out.push_back(a->transform().position());

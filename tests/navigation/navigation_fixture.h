@@ -1,19 +1,16 @@
 #pragma once
 // A world with a flat 20 x 20 ground whose top is at y = 0, and helpers to
 // place obstacles and agents on it.
-#include "engine/engine.h"
 #include "host/navigation.h"
-#include "host/world.h"
-
-#include <gtest/gtest.h>
+#include "support/world_fixture.h"
 
 #include <string>
 
 namespace navigation_test {
 
-class NavigationTest : public ::testing::Test {
+class NavigationTest : public testing_support::WorldTest {
 protected:
-    host::World& world() { return engine.world(); }
+    engine::Engine& engine = TestContext::engine();
     host::Navigation& navigation() { return world().navigation(); }
 
     host::NavMeshSurface& ground(host::Vec3 size = {20, 1, 20}) {
@@ -44,8 +41,6 @@ protected:
         }
         return frames;
     }
-
-    engine::Engine engine{engine::EngineOptions{}};
 };
 
 } // namespace navigation_test

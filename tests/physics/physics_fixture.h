@@ -1,10 +1,7 @@
 #pragma once
 // A world stepping one physics step per frame, with helpers for small scenes.
-#include "engine/engine.h"
 #include "host/physics.h"
-#include "host/world.h"
-
-#include <gtest/gtest.h>
+#include "support/world_fixture.h"
 
 #include <string>
 #include <vector>
@@ -27,16 +24,14 @@ private:
     }
 };
 
-class PhysicsTest : public ::testing::Test {
+class PhysicsTest : public testing_support::WorldTest {
 protected:
-    PhysicsTest() {
-        Recorder::events.clear();
-        world().time().setTargetFrameRate(50); // one physics step per frame
-    }
+    PhysicsTest() : WorldTest({.targetFrameRate = 50, .resets = {[] { Recorder::events.clear(); }}}) {}
 
-    host::World& world() { return engine.world(); }
+    engine::Engine& engine = TestContext::engine();
     host::Physics& physics() { return world().physics(); }
 
+    using WorldTest::object;
     host::GameObject& object(const std::string& name, host::Vec3 at, int layer = 0) {
         host::GameObject& o = world().createObject(name);
         o.transform().setPosition(at);
@@ -54,8 +49,6 @@ protected:
         o.addComponent<host::SphereCollider>()->radius = radius;
         return *o.addComponent<host::Rigidbody>();
     }
-
-    engine::Engine engine{engine::EngineOptions{}};
 };
 
 } // namespace physics_test

@@ -198,7 +198,7 @@ TEST_F(RigidbodyTest, SceneFieldsAndTemplateCopies) {
 // The same scene run twice gives bit-identical poses.
 TEST(PhysicsDeterminism, RepeatedRunsMatchBitForBit) {
     auto run = [] {
-        engine::Engine e{engine::EngineOptions{}};
+        testing_support::TestContext e;
         host::World& w = e.world();
         host::GameObject& floor = w.createObject("floor");
         floor.addComponent<host::BoxCollider>()->size = {20, 1, 20};
