@@ -1,3 +1,4 @@
+#include "bake_command.h"
 #include "cml_command.h"
 #include "command_line.h"
 #include "demo.h"
@@ -58,8 +59,13 @@ int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     int status = 0;
     try {
-        app::CommandLine cl = app::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-        status = start(cl, argv[0]);
+        if (argc > 1 && std::string_view(argv[1]) == "bake") {
+            status = runBakeCommand({argv + 2, argv + argc}, engine::Content::locate(executablePath(argv[0])),
+                                    std::cout, std::cerr);
+        } else {
+            app::CommandLine cl = app::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+            status = start(cl, argv[0]);
+        }
     } catch (const app::UsageError& e) {
         return fail("triform: " + std::string(e.what()) + " (see triform --help)", 2);
     } catch (const app::ScriptError& e) {

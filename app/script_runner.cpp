@@ -1,5 +1,6 @@
 #include "script_runner.h"
 
+#include "engine/component_call.h"
 #include "host/animation.h"
 #include "host/physics.h"
 #include "host/ui.h"
@@ -135,7 +136,7 @@ bool ScriptRunner::apply(const Command& c, int frame, double now) {
                 }
                 arg = std::move(*v);
             }
-            c.operation->call(comp, arg);
+            engine::callComponent(*comp, c.operation->name, [&] { c.operation->call(comp, arg); });
         }
         break;
     case Op::Set:

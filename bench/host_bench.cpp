@@ -1,5 +1,5 @@
 // The host's own cost: hook dispatch beside a bare virtual-call loop over the
-// same components, routine resumes, and a 10,000-object scene load.
+// same components, routine resumes, delayed calls, and a 10,000-object scene load.
 #include "engine/engine.h"
 #include "engine/scene_parser.h"
 #include "host/reflect.h"
@@ -75,6 +75,27 @@ std::string bigScene() {
     return s + "]}";
 }
 
+class Ticker : public host::Component {
+public:
+    long ticks = 0;
+    void tick() { ++ticks; }
+    static void reflect(host::TypeBuilder<Ticker>& t) { t.op("tick", &Ticker::tick); }
+};
+
+// A hundred delayed calls due each frame among range(0) that wait far ahead.
+void DelayedCallsDue(benchmark::State& state) {
+    engine::Engine e{engine::EngineOptions{}};
+    auto* t = e.world().createObject("t").addComponent<Ticker>();
+    for (long i = 0; i < state.range(0); ++i)
+        t->invoke("tick", 1e6f);
+    for (auto _ : state) {
+        for (int i = 0; i < 100; ++i)
+            t->invoke("tick", 0);
+        e.step();
+    }
+    state.SetItemsProcessed(state.iterations() * 100);
+}
+
 void LoadTenThousandObjects(benchmark::State& state) {
     const std::string text = bigScene();
     engine::Engine e{engine::EngineOptions{}};
@@ -87,9 +108,11 @@ void LoadTenThousandObjects(benchmark::State& state) {
 
 TRIFORM_COMPONENT(Spinner)
 TRIFORM_COMPONENT(Sleeper)
+TRIFORM_COMPONENT(Ticker)
 
 BENCHMARK(HookDispatchFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareVirtualLoop)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RoutineResume)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DelayedCallsDue)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LoadTenThousandObjects)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -3,6 +3,7 @@
 #include "combat/spawner_machanism.h"
 #include "flow/level_manager.h"
 #include "host/physics.h"
+#include "host/saturating.h"
 #include "host/world.h"
 #include "kits/mesh_fracture.h"
 #include "kits/minimap_marker.h"
@@ -48,7 +49,7 @@ void ExploderMe::Death() {
         if (auto* audio = Source->getComponent<host::AudioSource>()) audio->playOneShot(Clip);
     if (GameManager)
         if (auto* manager = GameManager->getComponent<Level_manager>()) {
-            manager->Score += MyReward;
+            manager->Score = host::saturatingAdd(manager->Score, MyReward);
             manager->UpdateScore();
             if (manager->Score >= manager->TargetScore) manager->GameCompleted();
         }

@@ -3,6 +3,7 @@
 #include "engine/animation/controller_loader.h"
 #include "engine/content_error.h"
 #include "engine/json.h"
+#include "engine/navigation/nav_bake.h"
 #include "host/animation.h"
 #include "host/audio.h"
 #include "host/ui.h"
@@ -193,7 +194,9 @@ const SceneEntry* Content::findScene(std::string_view name) const {
 }
 
 std::unique_ptr<SceneRecord> Content::parse(const SceneEntry& entry) const {
-    return parseScene(readContentFile(entry.file), entry.file.string(), context_);
+    auto scene = parseScene(readContentFile(entry.file), entry.file.string(), context_);
+    scene->navMesh = loadSceneNavBake(*scene, entry.file);
+    return scene;
 }
 
 } // namespace engine

@@ -1,61 +1,85 @@
 #include "engine/delayed_calls.h"
 
+#include "engine/component_call.h"
 #include "host/component.h"
 #include "host/log.h"
 #include "host/reflect.h"
 
-#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
 
 namespace engine {
 
+DelayedCalls::OwnerKey DelayedCalls::firstOf(const host::Component& owner) {
+    return {ownerId(owner.handle()), {-std::numeric_limits<double>::infinity(), 0}};
+}
+
+void DelayedCalls::insert(Key key, Call call) {
+    byOwner_.insert({ownerId(call.owner), key});
+    queue_.emplace(key, std::move(call));
+}
+
+void DelayedCalls::erase(std::map<Key, Call>::iterator it) {
+    byOwner_.erase({ownerId(it->second.owner), it->first});
+    queue_.erase(it);
+}
+
 void DelayedCalls::add(host::Component& owner, std::string_view operation, double due, float interval) {
-    calls_.push_back({owner.handle(), std::string(operation), due, interval, next_++});
+    // A time that is not a number has no place in the queue's order.
+    if (std::isnan(due)) {
+        host::logError("delayed call " + owner.type().name + "." + std::string(operation) +
+                       ": the delay is not a number");
+        return;
+    }
+    insert({due, next_++}, {owner.handle(), std::string(operation), interval});
 }
 
 void DelayedCalls::cancel(const host::Component& owner, std::string_view operation) {
-    for (Call& c : calls_)
-        if (c.owner == owner.handle() && c.operation == operation) c.cancelled = true;
+    const OwnerKey first = firstOf(owner);
+    for (auto it = byOwner_.lower_bound(first); it != byOwner_.end() && it->first == first.first;) {
+        const auto call = queue_.find(it->second);
+        ++it;
+        if (call->second.operation == operation) erase(call);
+    }
 }
 
 void DelayedCalls::cancelAll(const host::Component& owner) {
-    for (Call& c : calls_)
-        if (c.owner == owner.handle()) c.cancelled = true;
+    const OwnerKey first = firstOf(owner);
+    auto it = byOwner_.lower_bound(first);
+    while (it != byOwner_.end() && it->first == first.first) {
+        queue_.erase(it->second);
+        it = byOwner_.erase(it);
+    }
 }
 
 bool DelayedCalls::pending(const host::Component& owner, std::string_view operation) const {
-    return std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) {
-        return !c.cancelled && c.owner == owner.handle() && c.operation == operation;
-    });
+    const OwnerKey first = firstOf(owner);
+    for (auto it = byOwner_.lower_bound(first); it != byOwner_.end() && it->first == first.first; ++it)
+        if (queue_.find(it->second)->second.operation == operation) return true;
+    return false;
 }
 
 void DelayedCalls::runDue(double now) {
-    // Earliest first; calls due together keep the order they were made in.
-    std::vector<std::pair<double, std::uint64_t>> due;
-    for (const Call& c : calls_)
-        if (!c.cancelled && c.due <= now) due.emplace_back(c.due, c.order);
-    std::sort(due.begin(), due.end());
-    for (const auto& [when, order] : due) {
-        auto it = std::find_if(calls_.begin(), calls_.end(),
-                               [order = order](const Call& c) { return c.order == order; });
-        if (it == calls_.end() || it->cancelled) continue;
-        auto* owner = static_cast<host::Component*>(host::Slots::resolve(it->owner));
-        if (!owner) {
-            it->cancelled = true;
-            continue;
-        }
-        const std::string operation = it->operation;
-        if (it->interval > 0)
-            it->due += it->interval;
-        else
-            it->cancelled = true;
-        const host::OperationInfo* op = owner->type().operation(operation);
+    // Fixed before any call runs: calls queued or rescheduled by this pass wait for the next.
+    std::vector<Key> due;
+    for (auto it = queue_.begin(); it != queue_.end() && it->first.due <= now; ++it)
+        due.push_back(it->first);
+    for (const Key& key : due) {
+        const auto it = queue_.find(key);
+        if (it == queue_.end()) continue; // cancelled by an earlier call of this pass
+        Call call = it->second;
+        erase(it);
+        auto* owner = static_cast<host::Component*>(host::Slots::resolve(call.owner));
+        if (!owner) continue;
+        if (call.interval > 0) insert({key.due + call.interval, key.serial}, call);
+        const host::OperationInfo* op = owner->type().operation(call.operation);
         if (!op) {
-            host::logError("no operation " + owner->type().name + "." + operation + " to call");
+            host::logError("no operation " + owner->type().name + "." + call.operation + " to call");
             continue;
         }
-        op->call(owner, host::Value());
+        callComponent(*owner, call.operation, [&] { op->call(owner, host::Value()); });
     }
-    std::erase_if(calls_, [](const Call& c) { return c.cancelled; });
 }
 
 } // namespace engine

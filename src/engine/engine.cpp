@@ -1,7 +1,9 @@
 #include "engine/engine.h"
 
 #include "engine/content_error.h"
+#include "engine/frame_loop.h"
 #include "engine/headless_app.h"
+#include "engine/navigation/navigation_system.h"
 #include "engine/scene_parser.h"
 #include "engine/sqlite_settings.h"
 #include "engine/subsystem.h"
@@ -15,11 +17,13 @@ Engine::Engine(const EngineOptions& options) {
     if (options.startScene && (!content_ || !content_->findScene(*options.startScene)))
         throw ContentError(options.content ? options.content->string() : "<no content>", 0, 0,
                            "scene \"" + *options.startScene + "\" does not exist");
+    NavAgentKinds agentKinds = content_ ? NavAgentKinds::read(content_->root()) : NavAgentKinds::builtIn();
     settings_ = SqliteSettings::open(options.settings);
 
     auto impl = std::make_unique<host::World::Impl>();
     impl->random.reseed(options.seed);
     impl->runnerFrameRate = options.frameRate > 0 ? options.frameRate : 60;
+    impl->clock = options.clock;
     impl->settings = settings_.get();
     auto app = std::make_unique<HeadlessApplication>();
     if (content_) {
@@ -35,6 +39,7 @@ Engine::Engine(const EngineOptions& options) {
     impl->scenes = std::move(switcher);
     world_ = std::make_unique<host::World>(std::move(impl));
     installSubsystems(*world_);
+    NavigationSystem::of(*world_).setAgentKinds(std::move(agentKinds));
     log_ = std::make_unique<LogRecorder>(world_->time(), options.logEcho);
     host::installSettings(settings_.get());
 }
@@ -61,11 +66,19 @@ void Engine::loadJson(std::string_view text, const std::string& file) {
     switcher_->switchNow(*world_, *parseScene(text, file, context));
 }
 
-host::Assets& Engine::assets() { return *world_->impl().assets; }
+host::Assets& Engine::assets() { return *HostAccess::impl(*world_).assets; }
 
 void Engine::step(int frames) {
     for (int i = 0; i < frames; ++i)
-        world_->step();
+        stepFrame(*world_);
+}
+
+const DebugDrawRecorder* Engine::debugShapes() const {
+    return dynamic_cast<const DebugDrawRecorder*>(&world_->debugDraw());
+}
+
+void Engine::installDebugDraw(std::unique_ptr<host::DebugDraw> draw) {
+    if (draw) HostAccess::impl(*world_).debugDraw = std::move(draw);
 }
 
 } // namespace engine

@@ -2,6 +2,8 @@
 // A running host: world, content, settings and log, wired together. The
 // runner, the demo and every test build one of these.
 #include "engine/content.h"
+#include "engine/debug_draw_recorder.h"
+#include "engine/frame_clock.h"
 #include "engine/log_recorder.h"
 #include "engine/scene_switcher.h"
 #include "host/world.h"
@@ -24,6 +26,8 @@ struct EngineOptions {
     std::string settings = ":memory:";
     std::uint64_t seed = 1;
     float frameRate = 60;
+    // Fixed frames for scripted runs and tests; a window measures real time.
+    FrameClock clock;
     std::ostream* logEcho = nullptr;
 };
 
@@ -45,7 +49,13 @@ public:
     void loadNow(std::string_view scene);
     // Parses scene JSON and loads it at once (tests).
     void loadJson(std::string_view text, const std::string& file = "<scene>");
+    // Runs frames of the frame order.
     void step(int frames = 1);
+
+    // Shapes drawn for developers this frame, while the headless recorder is
+    // installed (null once a front end installs its own).
+    const DebugDrawRecorder* debugShapes() const;
+    void installDebugDraw(std::unique_ptr<host::DebugDraw> draw);
 
 private:
     std::unique_ptr<Content> content_;

@@ -1,8 +1,8 @@
 #include "engine/routine_scheduler.h"
 
+#include "engine/component_call.h"
 #include "host/component.h"
 #include "host/game_object.h"
-#include "host/log.h"
 
 #include <algorithm>
 
@@ -17,16 +17,6 @@ void destroyFrame(RoutineState& s) {
     if (s.coroutine) s.coroutine.destroy();
     s.coroutine = {};
     s.finished = true;
-}
-
-std::string describe(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
 }
 
 } // namespace
@@ -59,7 +49,13 @@ void RoutineScheduler::resume(size_t index, const Clock& now) {
     state->running = false;
     auto& promise = state->coroutine.promise();
     if (promise.error) {
-        host::logError("routine failed: " + describe(promise.error));
+        const Entry& e = entries_[index];
+        const auto* owner = static_cast<const host::Component*>(host::Slots::resolve(e.owner));
+        const std::string_view operation = e.name.empty() ? std::string_view("routine") : e.name;
+        if (owner)
+            reportComponentFault(*owner, operation, promise.error);
+        else
+            reportComponentFault("Component", operation, promise.error);
         promise.error = nullptr;
         destroyFrame(*state);
         return;

@@ -13,6 +13,7 @@
 namespace engine {
 
 struct ObjectRecord;
+struct NavBake;
 
 // A reference to an object of the same scene, read as the field's kind.
 struct RefRecord {
@@ -59,6 +60,7 @@ struct SceneRecord {
     std::unique_ptr<json::Value> document;
     std::vector<ObjectRecord> roots;
     size_t objectCount = 0;
+    std::shared_ptr<const NavBake> navMesh; // baked for this scene, when it has one
 };
 
 } // namespace engine

@@ -1,16 +1,45 @@
 #include "engine/scene_switcher.h"
 
+#include "engine/component_call.h"
 #include "engine/content.h"
+#include "engine/navigation/navigation_system.h"
 #include "engine/scene_builder.h"
+#include "engine/world_impl.h"
 #include "engine/world_ops.h"
 #include "host/component.h"
 #include "host/log.h"
+
+#include <algorithm>
+#include <chrono>
 
 namespace engine {
 
 SceneSwitcher::~SceneSwitcher() {
     for (Pending& p : pending_)
         if (p.parsing.valid()) p.parsing.wait();
+    for (Parsing& f : abandoned_)
+        f.wait();
+}
+
+void SceneSwitcher::replacePending(Pending& next) {
+    auto same = std::find_if(pending_.begin(), pending_.end(),
+                             [&](const Pending& p) { return p.background == next.background; });
+    if (same == pending_.end()) return;
+    next.states.insert(next.states.begin(), same->states.begin(), same->states.end());
+    if (same->parsing.valid()) {
+        if (same->name == next.name && !next.parsing.valid())
+            next.parsing = std::move(same->parsing);
+        else
+            abandoned_.push_back(std::move(same->parsing));
+    }
+    pending_.erase(same);
+}
+
+void SceneSwitcher::finish(Pending& p, bool failed) {
+    for (const auto& state : p.states) {
+        state->done = true;
+        state->failed = failed;
+    }
 }
 
 void SceneSwitcher::load(std::string_view name) {
@@ -21,13 +50,8 @@ void SceneSwitcher::load(std::string_view name) {
     }
     Pending p;
     p.name = std::string(name);
-    p.state = std::make_shared<host::SceneLoad::State>();
-    try {
-        p.ready = content_->parse(*entry);
-    } catch (const std::exception& e) {
-        host::logError(e.what());
-        return;
-    }
+    p.entry = entry;
+    replacePending(p);
     pending_.push_back(std::move(p));
 }
 
@@ -41,11 +65,15 @@ host::SceneLoad SceneSwitcher::loadAsync(std::string_view name) {
     }
     Pending p;
     p.name = std::string(name);
-    p.state = state;
-    const Content* content = content_;
-    const SceneEntry copy = *entry;
-    p.parsing = std::async(std::launch::async, [content, copy] { return content->parse(copy); });
+    p.background = true;
+    p.states.push_back(state);
     p.framesLeft = backgroundFrames_ + 1; // the request frame itself does not count
+    replacePending(p);
+    if (!p.parsing.valid()) {
+        const Content* content = content_;
+        const SceneEntry copy = *entry;
+        p.parsing = std::async(std::launch::async, [content, copy] { return content->parse(copy); });
+    }
     pending_.push_back(std::move(p));
     return host::SceneLoad(state);
 }
@@ -57,32 +85,35 @@ void SceneSwitcher::addLoadedListener(host::Component& owner,
 
 void SceneSwitcher::switchNow(host::World& world, const SceneRecord& scene) {
     clearScene(world);
+    if (host::Navigation* nav = engine::HostAccess::impl(world).navigation)
+        static_cast<NavigationSystem*>(nav)->sceneLoading(scene.navMesh);
     buildScene(world, scene);
     active_ = scene.name;
     std::erase_if(listeners_, [](const Listener& l) { return !host::Slots::resolve(l.owner); });
     const auto listeners = listeners_;
     for (const Listener& l : listeners)
-        if (host::Slots::resolve(l.owner)) l.call(active_);
+        if (auto* owner = static_cast<host::Component*>(host::Slots::resolve(l.owner)))
+            callComponent(*owner, "sceneLoaded", [&] { l.call(active_); });
 }
 
 void SceneSwitcher::endOfFrame(host::World& world) {
+    std::erase_if(abandoned_, [](const Parsing& f) {
+        return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
     if (pending_.empty()) return;
-    Pending& p = pending_.front();
-    if (p.parsing.valid()) {
-        if (--p.framesLeft > 0) return;
-        try {
-            p.ready = p.parsing.get();
-        } catch (const std::exception& e) {
-            host::logError(e.what());
-            p.state->done = p.state->failed = true;
-            pending_.pop_front();
-            return;
-        }
-    }
-    Pending current = std::move(p);
+    if (pending_.front().background && --pending_.front().framesLeft > 0) return;
+    Pending current = std::move(pending_.front());
     pending_.pop_front();
-    switchNow(world, *current.ready);
-    current.state->done = true;
+    std::unique_ptr<SceneRecord> ready;
+    try {
+        ready = current.background ? current.parsing.get() : content_->parse(*current.entry);
+    } catch (const std::exception& e) {
+        host::logError(e.what());
+        finish(current, true);
+        return;
+    }
+    switchNow(world, *ready);
+    finish(current, false);
 }
 
 } // namespace engine

@@ -60,7 +60,8 @@ public:
 
     // Each write is committed to the file before it returns, then kept in
     // memory. A write the database refuses (disk full, file gone read-only…)
-    // throws SettingsError and leaves the stored and cached value unchanged.
+    // is logged as an error and still kept in memory, so the game goes on;
+    // the next write tries the file again.
     void setInt(std::string_view key, int value) override;
     void setFloat(std::string_view key, float value) override;
     void setString(std::string_view key, std::string_view value) override;

@@ -23,7 +23,7 @@ void installSubsystems(host::World& world) {
     auto list = factories();
     std::stable_sort(list.begin(), list.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    auto& impl = world.impl();
+    auto& impl = HostAccess::impl(world);
     for (const auto& [order, make] : list) {
         impl.ownedSubsystems.push_back(make(world));
         impl.subsystems.push_back(impl.ownedSubsystems.back().get());

@@ -1,4 +1,7 @@
 #include "host/transform.h"
+#include "engine/host_access.h"
+#include "engine/world_impl.h"
+#include "engine/world_ops.h"
 #include "host/game_object.h"
 #include "host/world.h"
 
@@ -6,19 +9,22 @@
 
 namespace host {
 
-Vec3 Transform::position() const {
-    if (!parent_) return localPosition_;
-    return parent_->transformPoint(localPosition_);
+void Transform::refresh() const {
+    if (parent_) {
+        const Pose& p = parent_->pose();
+        pose_.position = p.position + p.rotation * scale(p.scale, localPosition_);
+        pose_.rotation = p.rotation * localRotation_;
+        pose_.scale = scale(p.scale, localScale_);
+    } else {
+        pose_ = {localPosition_, localRotation_, localScale_};
+    }
+    stale_ = false;
 }
 
-Quat Transform::rotation() const {
-    if (!parent_) return localRotation_;
-    return parent_->rotation() * localRotation_;
-}
-
-Vec3 Transform::lossyScale() const {
-    if (!parent_) return localScale_;
-    return scale(parent_->lossyScale(), localScale_);
+void Transform::invalidateTree() {
+    stale_ = true;
+    for (Transform* child : children_)
+        child->invalidate();
 }
 
 namespace {
@@ -28,11 +34,9 @@ Vec3 divide(Vec3 v, Vec3 s) {
 }
 } // namespace
 
-void Transform::setPosition(Vec3 p) { localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p; }
+void Transform::setPosition(Vec3 p) { setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p); }
 
-void Transform::setRotation(Quat q) {
-    localRotation_ = (parent_ ? parent_->rotation().inverse() * q : q).normalized();
-}
+void Transform::setRotation(Quat q) { setLocalRotation(parent_ ? parent_->rotation().inverse() * q : q); }
 
 void Transform::setPositionAndRotation(Vec3 p, Quat q) {
     setPosition(p);
@@ -116,12 +120,55 @@ bool Transform::isChildOf(const Transform& ancestor) const {
     return false;
 }
 
+void Transform::attach(Transform& parent) {
+    parent_ = &parent;
+    parent.children_.push_back(this);
+    invalidate();
+}
+
 void Transform::detach() {
     if (parent_) {
         auto& siblings = parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
         parent_ = nullptr;
+        invalidate();
     }
+}
+
+void Transform::releaseChildren() {
+    for (Transform* child : children_) {
+        child->parent_ = nullptr;
+        child->invalidate();
+    }
+    children_.clear();
+}
+
+void Transform::setParent(Transform* parent, bool keepWorldPose) {
+    if (parent == parent_ || (parent && parent->isChildOf(*this))) return;
+    const Vec3 p = position();
+    const Quat r = rotation();
+    const Vec3 s = lossyScale();
+    auto& roots = owner_->world().impl().roots;
+    if (parent_)
+        detach();
+    else
+        roots.erase(std::remove(roots.begin(), roots.end(), owner_), roots.end());
+    if (parent)
+        attach(*parent);
+    else if (engine::HostAccess::live(*owner_))
+        roots.push_back(owner_);
+    if (keepWorldPose) {
+        setPosition(p);
+        setRotation(r);
+        if (parent) {
+            const Vec3 ps = parent->lossyScale();
+            auto d = [](float a, float b) { return std::abs(b) < kEpsilon ? a : a / b; };
+            setLocalScale({d(s.x, ps.x), d(s.y, ps.y), d(s.z, ps.z)});
+        } else {
+            setLocalScale(s);
+        }
+    }
+    engine::refreshActivation(*owner_);
 }
 
 int Transform::siblingIndex() const {
@@ -133,6 +180,24 @@ int Transform::siblingIndex() const {
     }
     auto it = std::find(siblings.begin(), siblings.end(), this);
     return static_cast<int>(it - siblings.begin());
+}
+
+void Transform::setSiblingIndex(int index) {
+    auto move = [index](auto& list, auto* item) {
+        auto it = std::find(list.begin(), list.end(), item);
+        if (it == list.end()) return;
+        list.erase(it);
+        const auto at = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(list.size())));
+        list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), item);
+    };
+    if (parent_)
+        move(parent_->children_, this);
+    else
+        move(owner_->world().impl().roots, owner_);
+}
+
+void Transform::setAsLastSibling() {
+    setSiblingIndex(parent_ ? parent_->childCount() : static_cast<int>(owner_->world().roots().size()));
 }
 
 } // namespace host

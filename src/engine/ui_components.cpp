@@ -1,3 +1,4 @@
+#include "engine/component_call.h"
 #include "host/log.h"
 #include "host/ui.h"
 
@@ -5,9 +6,12 @@ namespace host {
 
 void Button::click() {
     if (!interactable || !isActiveAndEnabled()) return;
-    for (const Binding& b : onClick)
-        if (!b.invoke())
+    for (const Binding& b : onClick) {
+        bool found = true;
+        engine::callComponent(b.component, b.operation, [&] { found = b.invoke(); });
+        if (!found)
             logError("button " + gameObject().name() + ": cannot call " + b.component + "." + b.operation);
+    }
 }
 
 } // namespace host

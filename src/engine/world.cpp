@@ -2,6 +2,7 @@
 #include "engine/subsystem.h"
 #include "engine/world_impl.h"
 #include "engine/world_ops.h"
+#include "host/debug_draw.h"
 #include "host/log.h"
 #include "host/reflect.h"
 
@@ -174,5 +175,6 @@ Settings& World::settings() { return impl_->settings ? *impl_->settings : host::
 const Assets& World::assets() const { return *impl_->assets; }
 Physics& World::physics() { return *impl_->physics; }
 Navigation& World::navigation() { return *impl_->navigation; }
+DebugDraw& World::debugDraw() { return *impl_->debugDraw; }
 
 } // namespace host

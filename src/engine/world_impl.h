@@ -1,12 +1,15 @@
 #pragma once
 // The engine's side of host::World: object storage, the frame loop's
-// bookkeeping and the services.
+// bookkeeping and the services. Engine code reaches it through
+// HostAccess::impl(world).
+#include "engine/debug_draw_recorder.h"
 #include "engine/delayed_calls.h"
+#include "engine/frame_clock.h"
+#include "engine/host_access.h"
 #include "engine/routine_scheduler.h"
 #include "host/assets.h"
 #include "host/world.h"
 
-#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -60,8 +63,9 @@ struct World::Impl {
 
     // Headless frame rate, used when no target frame rate is set.
     float runnerFrameRate = 60;
-    // Seconds a frame lasts in real time; a real window measures it instead.
-    std::function<float()> realFrameTime;
+    engine::FrameClock clock;
+    double fixedAccumulator = 0;
+    std::unique_ptr<DebugDraw> debugDraw = std::make_unique<engine::DebugDrawRecorder>();
 };
 
 } // namespace host

@@ -1,5 +1,6 @@
 #include "engine/world_ops.h"
 
+#include "engine/component_call.h"
 #include "engine/host_access.h"
 #include "engine/subsystem.h"
 #include "engine/world_impl.h"
@@ -16,22 +17,10 @@ using host::Hook;
 
 namespace {
 
-void deliverEnable(Component& c) {
-    if (!c.enabled() || HostAccess::enabledHookActive(c)) return;
-    HostAccess::enabledHookActive(c) = true;
-    if (c.type().hooks & host::HookOnEnable) c.onEnable();
-}
-
-void deliverDisable(Component& c) {
-    if (!HostAccess::enabledHookActive(c)) return;
-    HostAccess::enabledHookActive(c) = false;
-    if (c.type().hooks & host::HookOnDisable) c.onDisable();
-}
-
 void wake(Component& c) {
     if (!HostAccess::awoken(c)) {
         HostAccess::awoken(c) = true;
-        if (c.type().hooks & host::HookAwake) c.awake();
+        if (c.type().hooks & host::HookAwake) callComponent(c, "awake", [&c] { c.awake(); });
     }
     // The awake hook may have disabled it or deactivated its object.
     if (c.gameObject().activeInHierarchy()) deliverEnable(c);
@@ -45,15 +34,26 @@ void setLive(GameObject& o) {
 
 } // namespace
 
+void deliverEnable(Component& c) {
+    if (!c.enabled() || HostAccess::enabledHookActive(c)) return;
+    HostAccess::enabledHookActive(c) = true;
+    if (c.type().hooks & host::HookOnEnable) callComponent(c, "onEnable", [&c] { c.onEnable(); });
+}
+
+void deliverDisable(Component& c) {
+    if (!HostAccess::enabledHookActive(c)) return;
+    HostAccess::enabledHookActive(c) = false;
+    if (c.type().hooks & host::HookOnDisable) callComponent(c, "onDisable", [&c] { c.onDisable(); });
+}
+
 GameObject& newObject(host::World& world, std::string name, host::Transform* parent, bool live) {
-    auto& impl = world.impl();
+    auto& impl = HostAccess::impl(world);
     impl.objects.push_back(std::make_unique<GameObject>(world, std::move(name)));
     GameObject& o = *impl.objects.back();
     host::Slots::adopt(o);
     host::Slots::adopt(o.transform());
     if (parent) {
-        HostAccess::parent(o.transform()) = parent;
-        HostAccess::children(*parent).push_back(&o.transform());
+        HostAccess::attach(o.transform(), *parent);
     } else if (live) {
         impl.roots.push_back(&o);
     }
@@ -87,7 +87,7 @@ void goLive(const std::vector<GameObject*>& roots) {
     for (GameObject* root : roots) {
         host::Transform* parent = root->transform().parent();
         if (parent && !HostAccess::live(parent->gameObject())) continue;
-        if (!parent) root->world().impl().roots.push_back(root);
+        if (!parent) HostAccess::impl(root->world()).roots.push_back(root);
         setLive(*root);
         live.push_back(root);
     }
@@ -107,7 +107,7 @@ Component& attach(GameObject& object, std::unique_ptr<Component> component, cons
     HostAccess::type(c) = &type;
     host::Slots::adopt(c);
     HostAccess::components(object).push_back(std::move(component));
-    auto& impl = object.world().impl();
+    auto& impl = HostAccess::impl(object.world());
     impl.components.push_back(&c);
     if (type.hooks & host::HookFixedUpdate) impl.fixedUpdates.push_back(&c);
     if (type.hooks & host::HookUpdate) impl.updates.push_back(&c);
@@ -131,7 +131,7 @@ void refreshActivation(GameObject& o) {
     } else {
         for (size_t i = 0; i < HostAccess::components(o).size(); ++i)
             deliverDisable(*HostAccess::components(o)[i]);
-        o.world().impl().routines.stopAllOf(o);
+        HostAccess::impl(o.world()).routines.stopAllOf(o);
     }
     const auto children = o.transform().children();
     for (host::Transform* child : children)
@@ -150,7 +150,8 @@ void retireComponent(host::World::Impl& impl, Component& c, std::unordered_set<c
     deliverDisable(c);
     impl.routines.stopAll(c);
     impl.delayedCalls.cancelAll(c);
-    if (HostAccess::awoken(c) && (c.type().hooks & host::HookOnDestroy)) c.onDestroy();
+    if (HostAccess::awoken(c) && (c.type().hooks & host::HookOnDestroy))
+        callComponent(c, "onDestroy", [&c] { c.onDestroy(); });
     retired.insert(&c);
 }
 
@@ -169,7 +170,7 @@ void forget(host::World::Impl& impl, std::unordered_set<const Component*>& retir
 } // namespace
 
 void flushDestroyed(host::World& world) {
-    auto& impl = world.impl();
+    auto& impl = HostAccess::impl(world);
     const double now = impl.time.time();
     for (auto& t : impl.timedDestroys)
         if (t.at <= now && t.object) world.destroy(*t.object);
@@ -195,33 +196,34 @@ void flushDestroyed(host::World& world) {
     while (!impl.pendingDestroy.empty()) {
         auto batch = std::move(impl.pendingDestroy);
         impl.pendingDestroy.clear();
-        std::vector<GameObject*> doomed;
+        // In request order, each object before its children; an object also
+        // reached through an earlier request goes at its first place.
+        std::vector<GameObject*> reached;
         for (GameObject* o : batch)
-            if (host::Slots::resolve(o->handle())) collect(*o, doomed);
-        std::sort(doomed.begin(), doomed.end());
-        doomed.erase(std::unique(doomed.begin(), doomed.end()), doomed.end());
+            if (host::Slots::resolve(o->handle())) collect(*o, reached);
+        std::unordered_set<const GameObject*> doomedSet;
+        std::vector<GameObject*> doomed;
+        for (GameObject* o : reached)
+            if (doomedSet.insert(o).second) doomed.push_back(o);
+        // Index loop: an onDestroy hook may add components, which go too.
         for (GameObject* o : doomed)
-            for (auto& c : HostAccess::components(*o))
-                retireComponent(impl, *c, retired);
+            for (size_t i = 0; i < HostAccess::components(*o).size(); ++i)
+                retireComponent(impl, *HostAccess::components(*o)[i], retired);
         forget(impl, retired);
         for (GameObject* o : doomed) {
             for (Subsystem* s : impl.subsystems)
                 s->objectDestroyed(*o);
             HostAccess::detach(o->transform());
-            for (host::Transform* child : HostAccess::children(o->transform()))
-                HostAccess::parent(*child) = nullptr;
-            HostAccess::children(o->transform()).clear();
+            HostAccess::releaseChildren(o->transform());
         }
-        std::erase_if(impl.roots,
-                      [&](GameObject* r) { return std::binary_search(doomed.begin(), doomed.end(), r); });
-        std::erase_if(impl.objects, [&](const std::unique_ptr<GameObject>& p) {
-            return std::binary_search(doomed.begin(), doomed.end(), p.get());
-        });
+        std::erase_if(impl.roots, [&](const GameObject* r) { return doomedSet.count(r) != 0; });
+        std::erase_if(impl.objects,
+                      [&](const std::unique_ptr<GameObject>& p) { return doomedSet.count(p.get()) != 0; });
     }
 }
 
 void clearScene(host::World& world) {
-    for (GameObject* root : std::vector<GameObject*>(world.impl().roots))
+    for (GameObject* root : std::vector<GameObject*>(HostAccess::impl(world).roots))
         if (!HostAccess::persistent(*root)) world.destroy(*root);
     flushDestroyed(world);
 }

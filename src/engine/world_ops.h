@@ -15,6 +15,9 @@ void goLive(const std::vector<host::GameObject*>& roots);
 // Adds a component; on a live active object it is woken at once.
 host::Component& attach(host::GameObject& object, std::unique_ptr<host::Component> component,
                         const host::TypeInfo& type);
+// The enable and disable hooks, each delivered once per change.
+void deliverEnable(host::Component& c);
+void deliverDisable(host::Component& c);
 // Brings activeInHierarchy in line with the flags, delivering hooks.
 void refreshActivation(host::GameObject& object);
 // Frees everything marked for destruction.

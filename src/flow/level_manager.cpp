@@ -1,5 +1,6 @@
 #include "flow/level_manager.h"
 
+#include "host/saturating.h"
 #include "host/world.h"
 
 int Level_manager::LevelNum = 0;
@@ -28,7 +29,7 @@ void Level_manager::reflect(host::TypeBuilder<Level_manager>& t) {
 
 void Level_manager::awake() {
     // Above ten, one of the first ten designed levels is replayed at random.
-    const int index = LevelNum <= 10 ? LevelNum - 1 : world().random().range(0, 10);
+    const int index = LevelNum <= 10 ? host::saturatingAdd(LevelNum, -1) : world().random().range(0, 10);
     if (index >= 0 && index < static_cast<int>(levels.size()) && levels[static_cast<size_t>(index)])
         levels[static_cast<size_t>(index)]->setActive(true);
 }
@@ -77,8 +78,9 @@ void Level_manager::GameCompleted() {
     if (TargetAchived) TargetAchived->setActive(true);
     invoke("showCompletePanel", 2);
     host::Settings& s = world().settings();
-    s.setInt("coins", s.getInt("coins") + 500);
-    if (s.getInt("lock") < LevelNum + 1) s.setInt("lock", LevelNum + 1);
+    s.setInt("coins", host::saturatingAdd(s.getInt("coins"), 500));
+    const int next = host::saturatingAdd(LevelNum, 1);
+    if (s.getInt("lock") < next) s.setInt("lock", next);
 }
 
 void Level_manager::showCompletePanel() {

@@ -100,8 +100,9 @@ void ThirdPersonCharacter::handleAirborneMovement() {
     if (!m_Rigidbody) return;
     const host::Vec3 gravity = world().physics().gravity();
     m_Rigidbody->addForce(gravity * m_GravityMultiplier - gravity);
-    // A rising character must not find the ground it just left.
-    m_GroundCheckDistance = m_Rigidbody->velocity().y < 0 ? m_OrigGroundCheckDistance : 0.01f;
+    // A rising character must not find the ground it just left. A body resting
+    // on the ground reads a vertical speed of exactly 0, which is not rising.
+    m_GroundCheckDistance = m_Rigidbody->velocity().y <= 0 ? m_OrigGroundCheckDistance : 0.01f;
 }
 
 bool ThirdPersonCharacter::headroomBlocked() {

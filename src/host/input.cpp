@@ -57,7 +57,10 @@ std::string_view keyName(Key key) { return kNames[static_cast<size_t>(key)]; }
 
 void Input::configure(InputConfig config) {
     config_ = std::move(config);
-    smoothed_.clear();
+    smoothed_.assign(config_.axes.size(), 0.0f);
+    axisByName_.clear();
+    for (std::size_t i = 0; i < config_.axes.size(); ++i)
+        axisByName_.emplace(config_.axes[i].name, i);
 }
 
 void Input::keyDown(Key k) {
@@ -104,9 +107,11 @@ void Input::beginFrame(float dt) {
         mouseHeld_[b] = pendingMouseHeld_[b];
         pendingMouseDown_[b] = pendingMouseUp_[b] = false;
     }
-    for (const AxisConfig& a : config_.axes) {
-        const float raw = getAxisRaw(a.name);
-        float& v = smoothed_[a.name];
+    for (std::size_t i = 0; i < config_.axes.size(); ++i) {
+        const AxisConfig& a = config_.axes[i];
+        const float* set = setValue(a.name);
+        const float raw = set ? *set : rawFromKeys(a);
+        float& v = smoothed_[i];
         if (raw == 0) {
             v = moveTowards(v, 0, a.gravity * dt);
         } else {
@@ -116,29 +121,37 @@ void Input::beginFrame(float dt) {
     }
 }
 
+const float* Input::setValue(std::string_view name) const {
+    if (overrides_.empty()) return nullptr;
+    auto it = overrides_.find(name);
+    return it == overrides_.end() ? nullptr : &it->second;
+}
+
+float Input::rawFromKeys(const AxisConfig& a) const {
+    float v = 0;
+    if (held(held_, a.positive) || held(held_, a.altPositive)) v += 1;
+    if (held(held_, a.negative) || held(held_, a.altNegative)) v -= 1;
+    return v;
+}
+
+const AxisConfig* Input::axis(std::string_view name) const {
+    auto it = axisByName_.find(name);
+    return it == axisByName_.end() ? nullptr : &config_.axes[it->second];
+}
+
 float Input::getAxisRaw(std::string_view name) const {
-    if (auto it = overrides_.find(name); it != overrides_.end()) return it->second;
-    for (const AxisConfig& a : config_.axes) {
-        if (a.name != name) continue;
-        float v = 0;
-        if (held(held_, a.positive) || held(held_, a.altPositive)) v += 1;
-        if (held(held_, a.negative) || held(held_, a.altNegative)) v -= 1;
-        return v;
-    }
-    return 0;
+    if (const float* set = setValue(name)) return *set;
+    const AxisConfig* a = axis(name);
+    return a ? rawFromKeys(*a) : 0.0f;
 }
 
 float Input::getAxis(std::string_view name) const {
-    if (auto it = overrides_.find(name); it != overrides_.end()) return it->second;
-    auto it = smoothed_.find(name);
-    return it == smoothed_.end() ? 0.0f : it->second;
+    if (const float* set = setValue(name)) return *set;
+    auto it = axisByName_.find(name);
+    return it == axisByName_.end() ? 0.0f : smoothed_[it->second];
 }
 
-bool Input::hasAxis(std::string_view name) const {
-    if (overrides_.find(name) != overrides_.end()) return true;
-    return std::any_of(config_.axes.begin(), config_.axes.end(),
-                       [&](const AxisConfig& a) { return a.name == name; });
-}
+bool Input::hasAxis(std::string_view name) const { return setValue(name) || axis(name); }
 
 const ButtonConfig* Input::button(std::string_view name) const {
     for (const ButtonConfig& b : config_.buttons)

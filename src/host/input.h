@@ -114,7 +114,8 @@ public:
     bool getMouseButton(int b) const { return valid(b) && mouseHeld_[b]; }
     bool getMouseButtonDown(int b) const { return valid(b) && mouseDown_[b]; }
     bool getMouseButtonUp(int b) const { return valid(b) && mouseUp_[b]; }
-    // Smoothed value in [-1, 1] for keyboard axes; set values as given.
+    // Smoothed value in [-1, 1] for keyboard axes; set values as given. Of
+    // axes configured under one name, the first answers.
     float getAxis(std::string_view name) const;
     float getAxisRaw(std::string_view name) const;
     bool getButton(std::string_view name) const;
@@ -144,13 +145,20 @@ private:
     static int index(Key k) { return static_cast<int>(k); }
     static bool valid(int b) { return b >= 0 && b < kMouse; }
     const ButtonConfig* button(std::string_view name) const;
+    const AxisConfig* axis(std::string_view name) const;
+    float rawFromKeys(const AxisConfig& a) const;
+    // The value set from outside for an axis name, if any.
+    const float* setValue(std::string_view name) const;
 
     InputConfig config_;
+    // Per configured axis, in configuration order.
+    std::vector<float> smoothed_;
+    // The first axis configured under each name.
+    std::map<std::string, std::size_t, std::less<>> axisByName_;
     bool held_[kKeys] = {}, down_[kKeys] = {}, up_[kKeys] = {};
     bool pendingDown_[kKeys] = {}, pendingUp_[kKeys] = {}, pendingHeld_[kKeys] = {};
     bool mouseHeld_[kMouse] = {}, mouseDown_[kMouse] = {}, mouseUp_[kMouse] = {};
     bool pendingMouseDown_[kMouse] = {}, pendingMouseUp_[kMouse] = {}, pendingMouseHeld_[kMouse] = {};
-    std::map<std::string, float, std::less<>> smoothed_;
     std::map<std::string, float, std::less<>> overrides_;
     Vec2 mousePosition_;
 };

@@ -1,12 +1,14 @@
 #pragma once
 // Navigation: a walkable mesh baked from designer-placed boxes, queries on
-// it, and agents that walk it and move their objects. The mesh is rebuilt
-// whenever a surface or obstacle is enabled or disabled (a scene loading),
-// before the next query or frame; moving one needs an explicit rebuild().
+// it, and agents that walk it and move their objects. A scene loads with the
+// mesh baked for it; when a surface or obstacle is enabled or disabled, the
+// tiles it touches are rebuilt before the next query or frame; moving one
+// needs an explicit rebuild().
 #include "host/component.h"
 #include "host/math.h"
 #include "host/reflect.h"
 
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -38,6 +40,7 @@ struct NavMeshBuildSettings {
     float maxSlope = 45; // degrees
     float cellSize = 0.2f;
     float cellHeight = 0.1f;
+    bool operator==(const NavMeshBuildSettings&) const = default;
 };
 
 class Navigation {
@@ -55,7 +58,8 @@ public:
 
     virtual const NavMeshBuildSettings& buildSettings() const = 0;
     virtual void setBuildSettings(const NavMeshBuildSettings& settings) = 0;
-    // Bakes the mesh now from the enabled surfaces and obstacles and re-seats the agents.
+    // Brings the mesh up to date with the enabled surfaces and obstacles now,
+    // rebuilding only the tiles whose boxes changed.
     virtual void rebuild() = 0;
 };
 
@@ -97,12 +101,15 @@ public:
     bool autoBraking = true;
     bool updatePosition = true;
     bool updateRotation = true;
+    // How it avoids others (the content's navigation.json); empty is the first kind there.
+    std::string agentKind;
 
     NavMeshAgent() = default;
     NavMeshAgent(const NavMeshAgent& o)
         : Component(o), speed(o.speed), angularSpeed(o.angularSpeed), acceleration(o.acceleration),
           stoppingDistance(o.stoppingDistance), radius(o.radius), height(o.height), baseOffset(o.baseOffset),
-          autoBraking(o.autoBraking), updatePosition(o.updatePosition), updateRotation(o.updateRotation) {}
+          autoBraking(o.autoBraking), updatePosition(o.updatePosition), updateRotation(o.updateRotation),
+          agentKind(o.agentKind) {}
 
     // False when the agent is disabled or off the mesh, or no mesh point is
     // near `target`; the agent then keeps what it was doing.

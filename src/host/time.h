@@ -2,6 +2,10 @@
 // Frame time, fixed step, game time, real time, time scale, target frame rate.
 // Kept by the frame loop; the game reads it and may set the scale, the fixed
 // step and the target frame rate.
+namespace engine {
+class FrameClock;
+}
+
 namespace host {
 
 class Time {
@@ -24,7 +28,7 @@ public:
     static constexpr float kMaxFrameGameTime = 1.0f / 3.0f;
 
 private:
-    friend class World;
+    friend class engine::FrameClock;
     float deltaTime_ = 0;
     float unscaledDeltaTime_ = 0;
     double time_ = 0;

@@ -1,5 +1,7 @@
 #pragma once
 // Position, rotation and scale of a scene object, relative to its parent.
+// The world pose is cached: a read recomputes only what a local change or a
+// new parent has made stale, here or above, and reads are O(1) after that.
 #include "host/handle.h"
 #include "host/math.h"
 
@@ -25,15 +27,24 @@ public:
     Vec3 localPosition() const { return localPosition_; }
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
-    void setLocalRotation(Quat q) { localRotation_ = q.normalized(); }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        invalidate();
+    }
+    void setLocalRotation(Quat q) {
+        localRotation_ = q.normalized();
+        invalidate();
+    }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        invalidate();
+    }
     Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void setLocalEulerAngles(Vec3 e) { setLocalRotation(Quat::euler(e)); }
 
-    Vec3 position() const;
-    Quat rotation() const;
-    Vec3 lossyScale() const;
+    Vec3 position() const { return pose().position; }
+    Quat rotation() const { return pose().rotation; }
+    Vec3 lossyScale() const { return pose().scale; }
     void setPosition(Vec3 p);
     void setRotation(Quat q);
     void setPositionAndRotation(Vec3 p, Quat q);
@@ -78,7 +89,26 @@ public:
 private:
     friend class World;
     friend struct engine::HostAccess;
+
+    struct Pose {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale = Vec3::one();
+    };
+    const Pose& pose() const {
+        if (stale_) refresh();
+        return pose_;
+    }
+    void refresh() const;
+    // A stale transform's descendants are stale too, so marking stops there.
+    void invalidate() {
+        if (!stale_) invalidateTree();
+    }
+    void invalidateTree();
+    void attach(Transform& parent);
     void detach();
+    // Leaves the children without a parent, for a parent being destroyed.
+    void releaseChildren();
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
@@ -86,6 +116,8 @@ private:
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_ = Vec3::one();
+    mutable Pose pose_;
+    mutable bool stale_ = true;
 };
 
 } // namespace host

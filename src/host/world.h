@@ -1,6 +1,6 @@
 #pragma once
-// The world: the scene objects of the running scenes, the frame loop and the
-// services the game reaches. Built by the engine; the game holds references.
+// The world: the scene objects of the running scenes and the services the
+// game reaches. Built and stepped by the engine; the game holds references.
 #include "host/app.h"
 #include "host/audio.h"
 #include "host/game_object.h"
@@ -14,10 +14,15 @@
 #include <string_view>
 #include <vector>
 
+namespace engine {
+struct HostAccess;
+}
+
 namespace host {
 
 class Component;
 class Assets;
+class DebugDraw;
 class Physics;
 class Navigation;
 
@@ -62,15 +67,17 @@ public:
     // Present once the engine's physics and navigation parts are installed.
     Physics& physics();
     Navigation& navigation();
-
-    // One frame of the brief's frame order.
-    void step();
-
-    Impl& impl() { return *impl_; }
+    DebugDraw& debugDraw();
 
 private:
+    // The host classes the engine implements reach the engine's side directly.
+    friend class Component;
+    friend class GameObject;
+    friend class Transform;
+    friend struct engine::HostAccess;
+    Impl& impl() { return *impl_; }
+
     std::unique_ptr<Impl> impl_;
-    double fixedAccumulator_ = 0;
     std::vector<GameObject*> allObjects() const;
 };
 

@@ -1,7 +1,7 @@
 #include "kits/minimap_marker.h"
 
 void MinimapMarker::hideOn(host::GameObject& object) {
-    for (MinimapMarker* m : object.getComponentsInChildren<MinimapMarker>(true))
+    for (MinimapMarker* m : object.getComponents<MinimapMarker>())
         m->hide();
 }
 

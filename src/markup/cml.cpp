@@ -29,6 +29,33 @@ CML::CML(std::string_view filename) {
     if (filename.empty() || !LoadFile(filename)) Initialize();
 }
 
+CML::~CML() { detachEnumerators(); }
+
+CML::CML(CML&& other) noexcept
+    : Elements(std::move(other.Elements)), Node(std::move(other.Node)), list_(std::move(other.list_)) {
+    if (list_) list_->nodes = &Elements;
+}
+
+CML& CML::operator=(CML&& other) noexcept {
+    if (this == &other) return *this;
+    detachEnumerators();
+    Elements = std::move(other.Elements);
+    Node = std::move(other.Node);
+    list_ = std::move(other.list_);
+    if (list_) list_->nodes = &Elements;
+    return *this;
+}
+
+cmlI CML::GetEnumerator() const {
+    if (!list_) list_ = std::make_shared<NodeListIdentity>(NodeListIdentity{&Elements});
+    return cmlI(list_);
+}
+
+void CML::detachEnumerators() {
+    if (list_) list_->nodes = nullptr;
+    list_.reset();
+}
+
 cmlDataRef CML::operator[](int index) const {
     return index >= 0 && index < Count() ? Elements[static_cast<std::size_t>(index)] : nullptr;
 }
@@ -40,6 +67,7 @@ int CML::Count() const { return static_cast<int>(Elements.size()); }
 void CML::Initialize() {
     Node = nullptr;
     Elements.clear();
+    detachEnumerators();
 }
 
 void CML::Clear() {
@@ -154,7 +182,7 @@ bool CML::RemoveNode(int index) {
 }
 
 bool CML::InsertNode(std::string_view data_type, std::string_view add_data) {
-    if (data_type.empty()) return false;
+    // The cursor's identifier is read first, so a malformed one raises even for an empty type.
     return Node ? InsertNode(Node->ID(), data_type, add_data) : AddNode(data_type, add_data);
 }
 

@@ -7,6 +7,7 @@
 #include "markup/cml_enumerator.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,17 +30,18 @@ public:
 
     // Loads the named text resource when there is one; otherwise starts empty.
     explicit CML(std::string_view filename = {});
-    virtual ~CML() = default;
+    virtual ~CML();
     // Nodes are shared references, so a copied document would alias its
     // source's nodes; Join makes real copies instead.
     CML(const CML&) = delete;
     CML& operator=(const CML&) = delete;
-    CML(CML&&) = default;
-    CML& operator=(CML&&) = default;
+    // A moved document takes its list, and the enumerators walking it, along.
+    CML(CML&& other) noexcept;
+    CML& operator=(CML&& other) noexcept;
 
     // The node at a position, or none outside the list.
     cmlDataRef operator[](int index) const;
-    cmlI GetEnumerator() const { return cmlI(Elements); }
+    cmlI GetEnumerator() const;
 
     // The header's "Version" as a number, 0 without a header; moves the cursor to the header.
     virtual float DocumentCMLVersion();
@@ -107,6 +109,12 @@ public:
                                         std::string_view stop_at_data_type = {}) const;
 
 private:
+    // Ends the identity of the current list for the enumerators walking it.
+    void detachEnumerators();
+
+    // Made when the first enumerator of the current list is.
+    mutable std::shared_ptr<NodeListIdentity> list_;
+
     int currentPosition() const;
     void renumberFrom(std::size_t position);
 };

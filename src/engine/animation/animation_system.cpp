@@ -1,5 +1,6 @@
 #include "engine/animation/animation_system.h"
 
+#include "engine/component_call.h"
 #include "engine/host_access.h"
 #include "engine/world_impl.h"
 #include "host/animation.h"
@@ -23,7 +24,7 @@ void applyRootMotion(host::Animator& a) {
     bool taken = false;
     eachHooked(o, host::HookAnimatorMove, [&](host::Component& c) {
         taken = true;
-        c.onAnimatorMove();
+        callComponent(c, "onAnimatorMove", [&c] { c.onAnimatorMove(); });
     });
     if (taken || !a.applyRootMotion) return;
     host::Transform& t = o.transform();
@@ -33,7 +34,7 @@ void applyRootMotion(host::Animator& a) {
 } // namespace
 
 void AnimationSystem::animate(host::World& world, float dt) {
-    auto& impl = world.impl();
+    auto& impl = HostAccess::impl(world);
     // Index loops: hooks may add components, which wait for the next frame.
     const auto& clips = impl.ofType(host::typeInfo<host::ClipAnimation>());
     for (size_t i = 0, n = clips.size(); i < n; ++i)
@@ -49,7 +50,9 @@ void AnimationSystem::animate(host::World& world, float dt) {
         if (!a->controller) continue;
         for (int l = 0; l < a->layerCount(); ++l) {
             if (!a->controller->layers()[static_cast<size_t>(l)].ik) continue;
-            eachHooked(a->gameObject(), host::HookAnimatorIK, [&](host::Component& h) { h.onAnimatorIK(l); });
+            eachHooked(a->gameObject(), host::HookAnimatorIK, [&](host::Component& h) {
+                callComponent(h, "onAnimatorIK", [&] { h.onAnimatorIK(l); });
+            });
         }
     }
 }

@@ -62,6 +62,7 @@ void NavMeshAgent::reflect(TypeBuilder<NavMeshAgent>& t) {
         .field("autoBraking", &NavMeshAgent::autoBraking)
         .field("updatePosition", &NavMeshAgent::updatePosition)
         .field("updateRotation", &NavMeshAgent::updateRotation)
+        .field("agentKind", &NavMeshAgent::agentKind)
         .op("resetPath", &NavMeshAgent::resetPath)
         .op("setStopped", &NavMeshAgent::setStopped);
 }

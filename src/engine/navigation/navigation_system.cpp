@@ -1,7 +1,9 @@
 #include "engine/navigation/navigation_system.h"
 
+#include "engine/navigation/nav_bake.h"
 #include "engine/world_impl.h"
 #include "host/game_object.h"
+#include "host/log.h"
 #include "host/world.h"
 
 #include <DetourCommon.h>
@@ -12,6 +14,8 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <set>
+#include <utility>
 
 namespace engine {
 
@@ -31,19 +35,20 @@ constexpr float kTurnMinSpeed = 0.1f;
 const float* v(const Vec3& p) { return &p.x; }
 Vec3 vec(const float* p) { return {p[0], p[1], p[2]}; }
 
-dtCrowdAgentParams paramsFor(const host::NavMeshAgent& a, float maxSpeed) {
-    dtCrowdAgentParams p{};
-    p.radius = a.radius;
-    p.height = a.height;
-    p.maxAcceleration = a.acceleration;
-    p.maxSpeed = maxSpeed;
-    p.collisionQueryRange = a.radius * 12;
-    p.pathOptimizationRange = a.radius * 30;
-    p.separationWeight = 2;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+} // namespace
+
+dtObstacleAvoidanceParams avoidanceOf(const NavAgentKind& kind) {
+    // With the cheaper sampling, a horizon of a second (about what a walker
+    // covers within its query range) and more pull toward the desired
+    // velocity keep a packed crowd flowing; only the pattern differs by kind.
+    dtObstacleAvoidanceParams p{0.5f, 3.0f, 0.5f, 0.75f, 2.0f, 1.0f, 33, 0, 0, 0};
+    p.adaptiveDivs = static_cast<unsigned char>(kind.divisions);
+    p.adaptiveRings = static_cast<unsigned char>(kind.rings);
+    p.adaptiveDepth = static_cast<unsigned char>(kind.depth);
     return p;
 }
+
+namespace {
 
 bool pending(const dtCrowdAgent& ag) {
     return ag.targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
@@ -65,13 +70,13 @@ void NavigationSystem::QueryDeleter::operator()(dtNavMeshQuery* q) const { dtFre
 
 NavigationSystem::NavigationSystem(host::World& world)
     : world_(world), filter_(std::make_unique<dtQueryFilter>()) {
-    world.impl().navigation = this;
+    HostAccess::impl(world).navigation = this;
 }
 
 NavigationSystem::~NavigationSystem() = default;
 
 NavigationSystem& NavigationSystem::of(host::World& world) {
-    return static_cast<NavigationSystem&>(*world.impl().navigation);
+    return static_cast<NavigationSystem&>(*HostAccess::impl(world).navigation);
 }
 
 bool NavigationSystem::hasMesh() {
@@ -84,45 +89,143 @@ void NavigationSystem::ensureMesh() {
 }
 
 void NavigationSystem::setBuildSettings(const host::NavMeshBuildSettings& settings) {
+    if (settings == settings_) return;
     settings_ = settings;
+    startAfresh_ = dirty_ = true;
+}
+
+void NavigationSystem::sceneLoading(std::shared_ptr<const NavBake> bake) {
+    pendingBake_ = std::move(bake);
+    startAfresh_ = true;
     dirty_ = true;
+}
+
+void NavigationSystem::setAgentKinds(NavAgentKinds kinds) {
+    kinds_ = std::move(kinds);
+    if (kinds_.kinds.empty()) kinds_ = NavAgentKinds::builtIn();
+    for (auto& r : agents_)
+        resolveKind(*r);
+    if (mesh_) makeCrowd(crowdCapacity_);
+}
+
+std::vector<NavBox> NavigationSystem::liveBoxes() const {
+    std::vector<NavBox> boxes;
+    const auto& surface = host::typeInfo<host::NavMeshSurface>();
+    const auto& obstacle = host::typeInfo<host::NavMeshObstacle>();
+    for (const host::TypeInfo* kind : {&surface, &obstacle})
+        for (host::Component* c : HostAccess::impl(world_).ofType(*kind)) {
+            if (!c->isActiveAndEnabled()) continue;
+            const bool walkable = kind == &surface;
+            const Vec3 center = walkable ? static_cast<host::NavMeshSurface*>(c)->center
+                                         : static_cast<host::NavMeshObstacle*>(c)->center;
+            const Vec3 half = (walkable ? static_cast<host::NavMeshSurface*>(c)->size
+                                        : static_cast<host::NavMeshObstacle*>(c)->size) *
+                              0.5f;
+            NavBox box;
+            box.walkable = walkable;
+            for (int i = 0; i < 8; ++i) {
+                const Vec3 corner{i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y,
+                                  i & 4 ? half.z : -half.z};
+                box.corners[i] = c->transform().transformPoint(center + corner);
+            }
+            boxes.push_back(box);
+        }
+    return boxes;
 }
 
 void NavigationSystem::rebuild() {
     dirty_ = false;
-    std::vector<NavBox> boxes;
-    const auto& surface = host::typeInfo<host::NavMeshSurface>();
-    const auto& obstacle = host::typeInfo<host::NavMeshObstacle>();
-    std::vector<host::Component*> shapes = world_.impl().ofType(surface);
-    const auto& obstacles = world_.impl().ofType(obstacle);
-    shapes.insert(shapes.end(), obstacles.begin(), obstacles.end());
-    for (host::Component* c : shapes) {
-        if (!c->isActiveAndEnabled()) continue;
-        const bool walkable = &c->type() == &surface;
-        const Vec3 center = walkable ? static_cast<host::NavMeshSurface*>(c)->center
-                                     : static_cast<host::NavMeshObstacle*>(c)->center;
-        const Vec3 half = (walkable ? static_cast<host::NavMeshSurface*>(c)->size
-                                    : static_cast<host::NavMeshObstacle*>(c)->size) *
-                          0.5f;
-        NavBox box;
-        box.walkable = walkable;
-        for (int i = 0; i < 8; ++i) {
-            const Vec3 corner{i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z};
-            box.corners[i] = c->transform().transformPoint(center + corner);
-        }
-        boxes.push_back(box);
+    std::vector<NavBox> boxes = liveBoxes();
+    const bool afresh = std::exchange(startAfresh_, false);
+    if (const auto bake = std::move(pendingBake_); bake && bake->settings == settings_) {
+        adopt(*bake);
+        updateTiles(std::move(boxes));
+        lastUpdate_.fromBake = true;
+        return;
     }
+    const bool inGrid =
+        std::all_of(boxes.begin(), boxes.end(), [&](const NavBox& b) { return grid_.covers(b); });
+    if (afresh || !mesh_ || !inGrid || !hasWalkable(boxes))
+        buildWhole(std::move(boxes));
+    else
+        updateTiles(std::move(boxes));
+}
 
+void NavigationSystem::buildWhole(std::vector<NavBox> boxes) {
+    grid_ = NavTileGrid::covering(boxes, settings_);
+    const std::vector<NavTile> tiles = buildNavTiles(boxes, settings_, grid_);
+    built_ = std::move(boxes);
+    lastUpdate_ = {false, true, static_cast<int>(tiles.size())};
+    NavMeshPtr mesh = tiles.empty() ? nullptr : makeTiledNavMesh(grid_);
+    for (const NavTile& t : tiles)
+        if (mesh && !putNavTile(*mesh, t.x, t.z, t.data)) mesh.reset();
+    install(std::move(mesh));
+}
+
+void NavigationSystem::adopt(const NavBake& bake) {
+    grid_ = bake.grid;
+    built_ = bake.boxes;
+    lastUpdate_ = {true, false, 0};
+    NavMeshPtr mesh = bake.tiles.empty() ? nullptr : makeTiledNavMesh(grid_);
+    for (const NavTile& t : bake.tiles)
+        if (mesh && !putNavTile(*mesh, t.x, t.z, t.data)) mesh.reset();
+    install(std::move(mesh));
+}
+
+void NavigationSystem::install(NavMeshPtr mesh) {
     for (auto& r : agents_)
         r->crowdIndex = -1;
     crowd_.reset();
     query_.reset();
-    mesh_ = buildNavMesh(boxes, settings_);
+    mesh_ = std::move(mesh);
     ++meshGeneration_;
     if (!mesh_) return;
     query_.reset(dtAllocNavMeshQuery());
     query_->init(mesh_.get(), kQueryNodes);
     makeCrowd(std::max(kInitialCrowd, crowdCapacity_));
+}
+
+void NavigationSystem::updateTiles(std::vector<NavBox> boxes) {
+    // Boxes on one side only are what changed: their tiles are rebuilt.
+    std::vector<bool> kept(built_.size());
+    std::set<std::pair<int, int>> dirty;
+    auto touch = [&](const NavBox& b) {
+        const auto [x0, z0, x1, z1] = grid_.tilesTouched(b, settings_);
+        for (int z = z0; z <= z1; ++z)
+            for (int x = x0; x <= x1; ++x)
+                dirty.insert({z, x});
+    };
+    size_t next = 0;
+    for (const NavBox& b : boxes) {
+        if (next < built_.size() && !kept[next] && sameBox(b, built_[next])) {
+            kept[next++] = true;
+            continue;
+        }
+        bool found = false;
+        for (size_t j = 0; j < built_.size() && !found; ++j)
+            if (!kept[j] && sameBox(b, built_[j])) found = kept[j] = true;
+        if (!found) touch(b);
+    }
+    for (size_t j = 0; j < built_.size(); ++j)
+        if (!kept[j]) touch(built_[j]);
+    built_ = std::move(boxes);
+    lastUpdate_.tilesBuilt = static_cast<int>(dirty.size());
+    lastUpdate_.whole = false;
+    lastUpdate_.fromBake = false;
+    if (dirty.empty() || !mesh_) return;
+    for (const auto& [z, x] : dirty)
+        putNavTile(*mesh_, x, z, buildNavTile(built_, settings_, grid_, x, z).data);
+    ++meshGeneration_;
+    // Corridors through a rebuilt tile lead nowhere now: plan them again.
+    for (auto& r : agents_) {
+        if (r->crowdIndex < 0 || !r->hasDestination) continue;
+        const dtPathCorridor& corridor = crowd_->getAgent(r->crowdIndex)->corridor;
+        for (int i = 0; i < corridor.getPathCount(); ++i)
+            if (!mesh_->isValidPolyRef(corridor.getPath()[i])) {
+                applyTarget(*r);
+                break;
+            }
+    }
 }
 
 bool NavigationSystem::samplePosition(Vec3 point, host::NavMeshHit& hit, float maxDistance) {
@@ -202,6 +305,10 @@ void NavigationSystem::makeCrowd(int capacity) {
     crowd_.reset(dtAllocCrowd());
     crowdCapacity_ = std::max(capacity, static_cast<int>(agents_.size()));
     crowd_->init(crowdCapacity_, std::max(1.0f, settings_.agentRadius * 2), mesh_.get());
+    for (int k = 0; k < static_cast<int>(kinds_.kinds.size()); ++k) {
+        const dtObstacleAvoidanceParams params = avoidanceOf(kinds_.kinds[k]);
+        crowd_->setObstacleAvoidanceParams(k, &params);
+    }
     for (auto& r : agents_)
         seat(*r, feetOf(*r));
 }
@@ -217,7 +324,7 @@ bool NavigationSystem::seat(NavAgentRecord& r, Vec3 feet) {
         r.triedMesh = meshGeneration_;
         return false;
     }
-    const dtCrowdAgentParams params = paramsFor(a, a.speed);
+    const dtCrowdAgentParams params = paramsFor(r, a.speed);
     const int index = crowd_->addAgent(nearest, &params);
     if (index < 0) {
         // Full: a larger crowd seats everyone again, this agent included.
@@ -260,17 +367,54 @@ void NavigationSystem::applyTarget(NavAgentRecord& r) {
         crowd_->resetMoveTarget(r.crowdIndex);
 }
 
+void NavigationSystem::resolveKind(NavAgentRecord& r) {
+    const host::NavMeshAgent& a = *r.agent;
+    r.kindName = a.agentKind;
+    r.kind = kinds_.find(a.agentKind);
+    if (r.kind < 0) {
+        host::logError("NavMeshAgent on \"" + a.gameObject().name() + "\": unknown agent kind \"" +
+                       a.agentKind + "\"; it avoids others as \"" + kinds_.kinds[0].name + "\"");
+        r.kind = 0;
+    }
+}
+
+dtCrowdAgentParams NavigationSystem::paramsFor(NavAgentRecord& r, float maxSpeed) {
+    const host::NavMeshAgent& a = *r.agent;
+    if (r.kindName != a.agentKind) resolveKind(r);
+    const NavAgentKind& kind = kinds_.kinds[r.kind];
+    dtCrowdAgentParams p{};
+    p.radius = a.radius;
+    p.height = a.height;
+    p.maxAcceleration = a.acceleration;
+    p.maxSpeed = maxSpeed;
+    p.collisionQueryRange = a.radius * kind.queryRangeRadii;
+    p.pathOptimizationRange = a.radius * 30;
+    p.separationWeight = kind.separationWeight;
+    p.obstacleAvoidanceType = static_cast<unsigned char>(r.kind);
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    return p;
+}
+
 void NavigationSystem::addAgent(host::NavMeshAgent& agent) {
     auto r = std::make_unique<NavAgentRecord>();
     r->agent = &agent;
+    r->index = agents_.size();
     agent.record_ = r.get();
     agents_.push_back(std::move(r));
 }
 
 void NavigationSystem::removeAgent(host::NavMeshAgent& agent) {
-    if (!agent.record_) return;
-    unseat(*agent.record_);
-    std::erase_if(agents_, [&](const auto& r) { return r.get() == agent.record_; });
+    NavAgentRecord* r = agent.record_;
+    if (!r) return;
+    unseat(*r);
+    // The last agent takes the leaver's place, so removal is constant time.
+    const size_t at = r->index;
+    if (at + 1 != agents_.size()) {
+        agents_[at] = std::move(agents_.back());
+        agents_[at]->index = at;
+    }
+    agents_.pop_back();
     agent.record_ = nullptr;
 }
 
@@ -380,8 +524,8 @@ void NavigationSystem::pushParameters(NavAgentRecord& r) {
     }
     const dtCrowdAgentParams& p = ag.params;
     if (p.maxSpeed != speed || p.maxAcceleration != a.acceleration || p.radius != a.radius ||
-        p.height != a.height) {
-        const dtCrowdAgentParams params = paramsFor(a, speed);
+        p.height != a.height || r.kindName != a.agentKind) {
+        const dtCrowdAgentParams params = paramsFor(r, speed);
         crowd_->updateAgentParameters(r.crowdIndex, &params);
     }
 }

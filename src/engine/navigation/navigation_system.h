@@ -1,14 +1,18 @@
 #pragma once
-// The world's navigation: the baked mesh, its queries and the Detour crowd
+// The world's navigation: the tiled mesh, its queries and the Detour crowd
 // that moves the agents.
+#include "engine/navigation/agent_kinds.h"
 #include "engine/navigation/nav_mesh_builder.h"
 #include "engine/subsystem.h"
 #include "host/navigation.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class dtCrowd;
+struct dtCrowdAgentParams;
+struct dtObstacleAvoidanceParams;
 class dtNavMeshQuery;
 class dtQueryFilter;
 
@@ -17,8 +21,11 @@ namespace engine {
 // What the host keeps for an enabled agent.
 struct NavAgentRecord {
     host::NavMeshAgent* agent = nullptr;
-    int crowdIndex = -1; // -1 while off the mesh
-    host::Vec3 position; // on the mesh, last known
+    size_t index = 0; // in the system's list of agents
+    int kind = 0;
+    std::string kindName; // the agent's agentKind when `kind` was chosen
+    int crowdIndex = -1;  // -1 while off the mesh
+    host::Vec3 position;  // on the mesh, last known
     // The object's position after our last write; anything else means code moved it.
     host::Vec3 written;
     bool wrote = false;
@@ -28,6 +35,18 @@ struct NavAgentRecord {
     host::Vec3 destination;
     bool hasDestination = false;
     bool stopped = false;
+};
+
+struct NavBake;
+
+// The crowd's sampling settings for a kind of agent.
+dtObstacleAvoidanceParams avoidanceOf(const NavAgentKind& kind);
+
+// What the last mesh update did, for tests and benchmarks.
+struct NavMeshUpdate {
+    bool fromBake = false; // the scene's baked tiles were used
+    bool whole = false;    // every tile was built
+    int tilesBuilt = 0;
 };
 
 class NavigationSystem final : public Subsystem, public host::Navigation {
@@ -48,6 +67,11 @@ public:
     void animate(host::World& world, float dt) override;
 
     void sourcesChanged() { dirty_ = true; }
+    // The scene about to be built loads with this bake (null: none); the
+    // first mesh update after it starts afresh.
+    void sceneLoading(std::shared_ptr<const NavBake> bake);
+    void setAgentKinds(NavAgentKinds kinds);
+    const NavMeshUpdate& lastUpdate() const { return lastUpdate_; }
     void addAgent(host::NavMeshAgent& agent);
     void removeAgent(host::NavMeshAgent& agent);
 
@@ -72,7 +96,14 @@ private:
     };
 
     void ensureMesh();
+    std::vector<NavBox> liveBoxes() const;
+    void buildWhole(std::vector<NavBox> boxes);
+    void adopt(const NavBake& bake);
+    void install(NavMeshPtr mesh);
+    void updateTiles(std::vector<NavBox> boxes);
     void makeCrowd(int capacity);
+    void resolveKind(NavAgentRecord& r);
+    dtCrowdAgentParams paramsFor(NavAgentRecord& r, float maxSpeed);
     bool seat(NavAgentRecord& r, host::Vec3 feet);
     void unseat(NavAgentRecord& r);
     void applyTarget(NavAgentRecord& r);
@@ -83,7 +114,13 @@ private:
 
     host::World& world_;
     host::NavMeshBuildSettings settings_;
+    NavAgentKinds kinds_ = NavAgentKinds::builtIn();
     NavMeshPtr mesh_;
+    NavTileGrid grid_;
+    std::vector<NavBox> built_; // the boxes the mesh now reflects
+    std::shared_ptr<const NavBake> pendingBake_;
+    bool startAfresh_ = false;
+    NavMeshUpdate lastUpdate_;
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
     std::unique_ptr<dtQueryFilter> filter_;

@@ -1,5 +1,6 @@
 #include "engine/physics/contact_events.h"
 
+#include "engine/component_call.h"
 #include "host/reflect.h"
 
 #include <algorithm>
@@ -132,16 +133,16 @@ void ContactEvents::dispatch() {
             if (!(c.type().hooks & hook) || !c.isActiveAndEnabled()) continue;
             switch (e.kind) {
             case Kind::Enter:
-                c.onTriggerEnter(*e.other);
+                callComponent(c, "onTriggerEnter", [&] { c.onTriggerEnter(*e.other); });
                 break;
             case Kind::Stay:
-                c.onTriggerStay(*e.other);
+                callComponent(c, "onTriggerStay", [&] { c.onTriggerStay(*e.other); });
                 break;
             case Kind::Exit:
-                c.onTriggerExit(*e.other);
+                callComponent(c, "onTriggerExit", [&] { c.onTriggerExit(*e.other); });
                 break;
             case Kind::Collision:
-                c.onCollisionEnter(e.collision);
+                callComponent(c, "onCollisionEnter", [&] { c.onCollisionEnter(e.collision); });
                 break;
             }
         }

@@ -29,7 +29,7 @@ host::Rigidbody* nearestBody(const host::Collider& c) {
 
 std::unique_ptr<Subsystem> makePhysics(host::World& world) {
     auto physics = std::make_unique<PhysicsWorld>();
-    world.impl().physics = physics.get();
+    HostAccess::impl(world).physics = physics.get();
     return physics;
 }
 

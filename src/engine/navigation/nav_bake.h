@@ -1,0 +1,45 @@
+#pragma once
+// A scene's navigation mesh baked ahead of time: the Detour tiles, the
+// walkable geometry they came from and its hash. It lives next to the
+// scene ("GamePlay.json" -> "GamePlay.navmesh"); `triform bake` writes it.
+#include "engine/navigation/nav_mesh_builder.h"
+#include "engine/scene_record.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace engine {
+
+struct NavBake {
+    std::uint64_t hash = 0;
+    host::NavMeshBuildSettings settings;
+    std::vector<NavBox> boxes; // surfaces, then obstacles, in scene order
+    NavTileGrid grid;
+    std::vector<NavTile> tiles;
+};
+
+std::filesystem::path navBakePath(const std::filesystem::path& sceneFile);
+
+// The surfaces and obstacles the scene starts with (active objects, enabled
+// components), surfaces first, each in scene order.
+std::vector<NavBox> sceneNavBoxes(const SceneRecord& scene);
+std::uint64_t navGeometryHash(const std::vector<NavBox>& boxes, const host::NavMeshBuildSettings& settings);
+bool hasWalkable(const std::vector<NavBox>& boxes);
+
+NavBake bakeNavMesh(std::vector<NavBox> boxes, const host::NavMeshBuildSettings& settings);
+// Throws std::runtime_error naming the file when it cannot be written.
+void writeNavBake(const NavBake& bake, const std::filesystem::path& file);
+// Throws ContentError naming the file when it is damaged or not ours.
+NavBake readNavBake(const std::filesystem::path& file);
+
+// The bake a scene loads with: null when it has nothing walkable or was
+// never baked (the mesh is then built at load). A bake whose hash differs
+// from the scene's walkable geometry is refused with a ContentError naming
+// the scene.
+std::shared_ptr<const NavBake> loadSceneNavBake(const SceneRecord& scene,
+                                                const std::filesystem::path& sceneFile);
+
+} // namespace engine
