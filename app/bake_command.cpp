@@ -1,6 +1,7 @@
 #include "bake_command.h"
 
 #include "engine/content.h"
+#include "engine/content_reader.h"
 #include "engine/navigation/nav_bake.h"
 
 #include <system_error>
@@ -31,7 +32,7 @@ int runBakeCommand(const std::vector<std::string>& args, const std::filesystem::
     const auto content = engine::Content::open(root);
     int stale = 0;
     for (const engine::SceneEntry& entry : content->scenes()) {
-        const auto scene = engine::parseScene(engine::readContentFile(entry.file), entry.file.string(),
+        const auto scene = engine::parseScene(engine::readContentFile(root, entry.file), entry.file.string(),
                                               content->sceneContext());
         std::vector<engine::NavBox> boxes = engine::sceneNavBoxes(*scene);
         const std::filesystem::path file = engine::navBakePath(entry.file);

@@ -1,9 +1,7 @@
 #include "script.h"
 
+#include "host/file_read.h"
 #include "script_lexer.h"
-
-#include <fstream>
-#include <sstream>
 
 namespace app {
 
@@ -255,11 +253,16 @@ Script parseScript(std::string_view text, const std::string& file) {
 }
 
 Script readScript(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ScriptError(file.string() + ": cannot be read");
-    std::ostringstream s;
-    s << in.rdbuf();
-    return parseScript(s.str(), file.string());
+    std::string text;
+    try {
+        text = host::readFile(file);
+    } catch (const host::FileReadError& e) {
+        throw ScriptError(e.what());
+    }
+    std::string_view body = text;
+    // Editors on some systems start UTF-8 text with a byte-order mark.
+    if (body.starts_with("\xEF\xBB\xBF")) body.remove_prefix(3);
+    return parseScript(body, file.string());
 }
 
 } // namespace app

@@ -2,6 +2,7 @@
 // loading the same baked tiles (and Recast building them, the cost a bake
 // saves), and one whole frame with 200 enemies walking the mesh, 30 traffic
 // cars driving their loop and the walking robot.
+#include "engine/content_reader.h"
 #include "engine/engine.h"
 #include "engine/navigation/nav_bake.h"
 #include "flow/level_manager.h"
@@ -57,8 +58,9 @@ void DetourTileLoad(benchmark::State& state) {
 
 void RecastBuild(benchmark::State& state) {
     const auto content = engine::Content::open(*contentOptions().content);
-    const auto scene = engine::parseScene(engine::readContentFile(gamePlay(*content).file), "GamePlay",
-                                          content->sceneContext());
+    const auto scene =
+        engine::parseScene(engine::readContentFile(*contentOptions().content, gamePlay(*content).file),
+                           "GamePlay", content->sceneContext());
     const std::vector<engine::NavBox> boxes = engine::sceneNavBoxes(*scene);
     for (auto _ : state)
         benchmark::DoNotOptimize(engine::buildNavMesh(boxes, host::NavMeshBuildSettings{}));

@@ -18,9 +18,12 @@ endfunction()
 set(TRIFORM_GAME_INCLUDE ${PROJECT_BINARY_DIR}/game_include)
 file(MAKE_DIRECTORY ${TRIFORM_GAME_INCLUDE})
 
-# triform_library(NAME DIR [DEPS ...]): one static library from the sources of a folder under src/,
-# nothing while the folder has no sources. It joins triform_game, which every program links whole,
-# so that each component kind's registration is kept although nothing refers to it by name.
+# triform_library(NAME DIR): one static library from the sources of a folder under src/, nothing while
+# the folder has no sources. It joins triform_game, which every program links whole, so that each
+# component kind's registration is kept although nothing refers to it by name. The libraries do not link
+# each other: all of them are in every program, and a library named twice in a whole-archive link would
+# define its symbols twice. Game code reaches the headers of the others through TRIFORM_GAME_INCLUDE, and
+# the layering test holds it to its layer.
 function(triform_library name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp)
   if(NOT sources)
@@ -33,12 +36,6 @@ function(triform_library name dir)
     file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${dir} ${TRIFORM_GAME_INCLUDE}/${dir} SYMBOLIC)
     target_include_directories(${name} PUBLIC ${TRIFORM_GAME_INCLUDE})
   endif()
-  # Every appearance of a project library in a link carries the same feature, as CMake requires.
-  foreach(dep IN LISTS ARGN)
-    if(TARGET ${dep})
-      target_link_libraries(${name} PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,${dep}>")
-    endif()
-  endforeach()
   triform_warnings(${name})
   set_property(GLOBAL APPEND PROPERTY TRIFORM_GAME_LIBRARIES ${name})
 endfunction()

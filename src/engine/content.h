@@ -56,7 +56,4 @@ private:
     std::vector<SceneEntry> scenes_;
 };
 
-// The text of a file, or a ContentError naming it.
-std::string readContentFile(const std::filesystem::path& file);
-
 } // namespace engine

@@ -1,29 +1,15 @@
 #include "engine/json.h"
 
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <deque>
-#include <functional>
-#include <iterator>
 #include <unordered_set>
 
 namespace engine::json {
 
 namespace {
 
-using Members = std::vector<std::pair<std::string, Value>>;
-
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Bytes a string can contain that need no decoding or validation.
-constexpr std::array<bool, 256> kPlainStringByte = [] {
-    std::array<bool, 256> table{};
-    for (int c = 0x20; c < 0x80; ++c)
-        table[c] = c != '"' && c != '\\';
-    return table;
-}();
 
 bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
@@ -81,45 +67,6 @@ std::string describe(char c) {
     return std::string("byte 0x") + kHex[byte >> 4] + kHex[byte & 0xF];
 }
 
-// Tells whether the newest member's key repeats an earlier one. Small objects
-// are scanned directly; large ones switch to a hash set of member indices so a
-// big table stays linear to load.
-class KeyChecker {
-public:
-    explicit KeyChecker(const Members& members)
-        : members_(members), seen_(0, Hash{&members}, Equal{&members}) {}
-
-    bool lastIsNew() {
-        const std::size_t last = members_.size() - 1;
-        if (last < kScanLimit) {
-            for (std::size_t i = 0; i < last; ++i)
-                if (members_[i].first == members_[last].first) return false;
-            return true;
-        }
-        if (last == kScanLimit)
-            for (std::size_t i = 0; i < last; ++i)
-                seen_.insert(i);
-        return seen_.insert(last).second;
-    }
-
-private:
-    static constexpr std::size_t kScanLimit = 16;
-
-    struct Hash {
-        const Members* members;
-        std::size_t operator()(std::size_t i) const { return std::hash<std::string>{}((*members)[i].first); }
-    };
-    struct Equal {
-        const Members* members;
-        bool operator()(std::size_t a, std::size_t b) const {
-            return (*members)[a].first == (*members)[b].first;
-        }
-    };
-
-    const Members& members_;
-    std::unordered_set<std::size_t, Hash, Equal> seen_;
-};
-
 class Parser {
 public:
     explicit Parser(std::string_view text)
@@ -142,21 +89,7 @@ private:
     int line_ = 1;
     // Continuation bytes passed on this line, so columns count code points.
     int extraBytes_ = 0;
-    // Children collect in a reused buffer per depth and move out in one
-    // exactly sized allocation, instead of each container regrowing its own
-    // vector. A deque keeps every level's address stable as levels are added.
-    std::deque<std::vector<Value>> itemBuffers_;
-    std::deque<Members> memberBuffers_;
-
-    template <class T> static std::vector<T>& buffer(std::deque<std::vector<T>>& levels, int depth) {
-        if (levels.size() <= static_cast<std::size_t>(depth)) levels.resize(depth + 1);
-        return levels[depth];
-    }
-
-    template <class T> static void moveOut(std::vector<T>& from, std::vector<T>& to) {
-        to.assign(std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
-        from.clear();
-    }
+    int values_ = 0;
 
     int column() const { return static_cast<int>(p_ - lineStart_) - extraBytes_ + 1; }
 
@@ -200,6 +133,7 @@ private:
         value.line = line_;
         value.column = column();
         if (p_ == end_) fail("unexpected end of input, expected a value");
+        if (++values_ > kMaxValues) fail("more than " + std::to_string(kMaxValues) + " values");
         switch (*p_) {
         case '{':
             parseObject(value, depth);
@@ -251,15 +185,13 @@ private:
             ++p_;
             return;
         }
-        auto& items = buffer(itemBuffers_, depth);
         for (;;) {
-            parseValue(items.emplace_back(), depth + 1);
+            parseValue(value.items.emplace_back(), depth + 1);
             skipWhitespace();
             if (at(',')) {
                 ++p_;
             } else if (at(']')) {
                 ++p_;
-                moveOut(items, value.items);
                 return;
             } else {
                 fail("expected ',' or ']' after array element");
@@ -276,15 +208,14 @@ private:
             ++p_;
             return;
         }
-        auto& members = buffer(memberBuffers_, depth);
-        KeyChecker keys(members);
+        std::unordered_set<std::string> keys;
         for (;;) {
             skipWhitespace();
             if (!at('"')) fail("expected a string key");
             const int keyColumn = column();
-            auto& member = members.emplace_back();
+            auto& member = value.members.emplace_back();
             parseString(member.first);
-            if (!keys.lastIsNew()) failAt(keyColumn, "duplicate key " + quote(member.first));
+            if (!keys.insert(member.first).second) failAt(keyColumn, "duplicate key " + quote(member.first));
             skipWhitespace();
             if (!at(':')) fail("expected ':' after object key");
             ++p_;
@@ -294,7 +225,6 @@ private:
                 ++p_;
             } else if (at('}')) {
                 ++p_;
-                moveOut(members, value.members);
                 return;
             } else {
                 fail("expected ',' or '}' after object member");
@@ -302,30 +232,26 @@ private:
         }
     }
 
-    // Copies unescaped runs in one piece; only escapes are decoded bytewise.
     void parseString(std::string& out) {
         const int openColumn = column();
         ++p_;
-        const char* run = p_;
         for (;;) {
-            while (p_ != end_ && kPlainStringByte[static_cast<unsigned char>(*p_)])
-                ++p_;
             if (p_ == end_) failAt(openColumn, "unterminated string");
             const auto c = static_cast<unsigned char>(*p_);
             if (c == '"') {
-                out.append(run, p_);
                 ++p_;
                 return;
             }
             if (c == '\\') {
-                out.append(run, p_);
                 parseEscape(out, openColumn);
-                run = p_;
             } else if (c < 0x20) {
                 fail("unescaped control character in string");
+            } else if (c < 0x80) {
+                out += *p_++;
             } else {
                 const int length = utf8SequenceLength(p_, end_);
                 if (length == 0) fail("invalid UTF-8 in string");
+                out.append(p_, length);
                 p_ += length;
                 extraBytes_ += length - 1;
             }
@@ -431,9 +357,7 @@ private:
         }
         const char* intEnd = p_;
         const char* fracStart = p_;
-        bool plainInteger = true;
         if (at('.')) {
-            plainInteger = false;
             fracStart = ++p_;
             if (p_ == end_ || !isDigit(*p_)) fail("expected a digit after the decimal point");
             while (p_ != end_ && isDigit(*p_))
@@ -442,7 +366,6 @@ private:
         const char* fracEnd = p_;
         long exponent = 0;
         if (at('e') || at('E')) {
-            plainInteger = false;
             ++p_;
             bool negativeExponent = false;
             if (at('+') || at('-')) negativeExponent = *p_++ == '-';
@@ -453,16 +376,6 @@ private:
             if (negativeExponent) exponent = -exponent;
         }
         value.kind = Kind::Number;
-
-        // Any 18-digit integer fits an int64_t, and converting that to double
-        // rounds correctly, so plain integers skip the general path.
-        if (plainInteger && intEnd - intStart <= 18) {
-            std::int64_t whole = 0;
-            for (const char* d = intStart; d != intEnd; ++d)
-                whole = whole * 10 + (*d - '0');
-            value.number = negative ? -static_cast<double>(whole) : static_cast<double>(whole);
-            return;
-        }
         const auto result = std::from_chars(start, p_, value.number);
         if (result.ec != std::errc::result_out_of_range) return;
 
@@ -490,7 +403,7 @@ private:
 ParseError::ParseError(int line, int column, const std::string& message)
     : std::runtime_error("line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
                          message),
-      line(line), column(column) {}
+      line(line), column(column), message(message) {}
 
 const Value* Value::find(std::string_view key) const {
     for (const auto& [name, value] : members)

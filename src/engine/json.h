@@ -12,6 +12,9 @@ namespace engine::json {
 // Arrays and objects nested deeper than this are rejected rather than
 // recursed into, so hostile or broken files cannot exhaust the stack.
 inline constexpr int kMaxDepth = 512;
+// Documents with more values are rejected: each value costs about a hundred
+// bytes, so a file of small values could otherwise need gigabytes.
+inline constexpr int kMaxValues = 1'000'000;
 
 enum class Kind { Null, Bool, Number, String, Array, Object };
 
@@ -49,11 +52,13 @@ struct ParseError : std::runtime_error {
     ParseError(int line, int column, const std::string& message);
     int line;
     int column;
+    std::string message; // what is wrong, without the position
 };
 
 // Parses one complete RFC 8259 document; a leading UTF-8 byte order mark is
 // ignored. Throws ParseError on malformed text, duplicate keys within an
-// object, numbers too large for a double, and nesting beyond kMaxDepth.
+// object, numbers too large for a double, nesting beyond kMaxDepth and more
+// than kMaxValues values.
 Value parse(std::string_view text);
 
 // The JSON string literal for s, quotes included. s is expected to be UTF-8.

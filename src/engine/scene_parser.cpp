@@ -1,6 +1,6 @@
 #include "engine/scene_parser.h"
 
-#include "engine/content_error.h"
+#include "engine/content_reader.h"
 
 #include <cmath>
 #include <limits>
@@ -14,53 +14,25 @@ namespace {
 
 class Parser {
 public:
-    Parser(const std::string& file, const SceneContext& context) : file_(file), context_(context) {}
+    Parser(const std::string& file, const SceneContext& context) : reader_(file), context_(context) {}
 
-    [[noreturn]] void fail(const json::Value& at, const std::string& what) const {
-        throw ContentError(file_, at.line, at.column, what);
-    }
+    [[noreturn]] void fail(const json::Value& at, const std::string& what) const { reader_.fail(at, what); }
 
     const json::Value& member(const json::Value& object, std::string_view key, Kind kind) const {
-        const json::Value* v = object.find(key);
-        if (!v) fail(object, "missing \"" + std::string(key) + "\"");
-        if (v->kind != kind) fail(*v, "\"" + std::string(key) + "\" must be " + kindName(kind));
-        return *v;
+        return reader_.required(object, key, kind);
     }
 
-    static std::string kindName(Kind k) {
-        switch (k) {
-        case Kind::Null:
-            return "null";
-        case Kind::Bool:
-            return "true or false";
-        case Kind::Number:
-            return "a number";
-        case Kind::String:
-            return "a string";
-        case Kind::Array:
-            return "an array";
-        case Kind::Object:
-            return "an object";
-        }
-        return "?";
-    }
+    json::Value parse(std::string_view text) const { return reader_.parse(text); }
 
     std::unique_ptr<SceneRecord> run(std::unique_ptr<json::Value> doc) {
         auto scene = std::make_unique<SceneRecord>();
-        scene->file = file_;
+        scene->file = reader_.file();
         const json::Value& root = *doc;
-        if (!root.isObject()) fail(root, "a scene must be a JSON object");
-        for (const auto& [key, v] : root.members)
-            if (key != "name" && key != "aliases" && key != "objects")
-                fail(v, "unknown scene key \"" + key + "\"");
+        reader_.onlyKeys(root, {"name", "aliases", "objects"}, "a scene");
         scene->name = member(root, "name", Kind::String).string;
-        if (const json::Value* aliases = root.find("aliases")) {
-            if (!aliases->isArray()) fail(*aliases, "\"aliases\" must be an array of names");
-            for (const json::Value& a : aliases->items) {
-                if (!a.isString()) fail(a, "an alias must be a string");
-                scene->aliases.push_back(a.string);
-            }
-        }
+        if (const json::Value* aliases = reader_.optional(root, "aliases", Kind::Array))
+            for (const json::Value& a : aliases->items)
+                scene->aliases.push_back(reader_.expect(a, Kind::String, "an alias").string);
         const json::Value& objects = member(root, "objects", Kind::Array);
         scene->roots.reserve(objects.items.size());
         for (const json::Value& o : objects.items)
@@ -74,20 +46,15 @@ public:
 
 private:
     ObjectRecord object(const json::Value& v, size_t& count) {
-        if (!v.isObject()) fail(v, "an object entry must be a JSON object");
-        static const char* kKeys[] = {"name",     "tag",      "layer", "active",     "static",
-                                      "position", "rotation", "scale", "components", "children"};
-        for (const auto& [key, value] : v.members) {
-            bool known = false;
-            for (const char* k : kKeys)
-                known = known || key == k;
-            if (!known) fail(value, "unknown object key \"" + key + "\"");
-        }
+        reader_.onlyKeys(v,
+                         {"name", "tag", "layer", "active", "static", "position", "rotation", "scale",
+                          "components", "children"},
+                         "an object entry");
         ObjectRecord r;
         r.source = &v;
         r.name = member(v, "name", Kind::String).string;
         if (r.name.find('/') != std::string::npos)
-            fail(v, "object name \"" + r.name + "\" must not contain '/'");
+            fail(v, "object name " + json::quote(r.name) + " must not contain '/'");
         if (v.find("tag")) r.tag = member(v, "tag", Kind::String).string;
         if (const json::Value* layer = v.find("layer")) r.layer = layerIndex(*layer);
         if (v.find("active")) r.active = member(v, "active", Kind::Bool).boolean;
@@ -96,8 +63,7 @@ private:
         if (const json::Value* q = v.find("rotation")) r.rotation = quat(*q);
         if (const json::Value* s = v.find("scale")) r.scale = vec3(*s);
         ++count;
-        if (const json::Value* children = v.find("children")) {
-            if (!children->isArray()) fail(*children, "\"children\" must be an array");
+        if (const json::Value* children = reader_.optional(v, "children", Kind::Array)) {
             r.children.reserve(children->items.size());
             for (const json::Value& c : children->items)
                 r.children.push_back(object(c, count));
@@ -113,14 +79,13 @@ private:
         if (v.isString()) {
             for (size_t i = 0; i < context_.layers.size(); ++i)
                 if (context_.layers[i] == v.string) return static_cast<int>(i);
-            fail(v, "unknown layer \"" + v.string + "\"");
+            fail(v, "unknown layer " + json::quote(v.string));
         }
-        fail(v, "a layer must be a number or a layer name");
+        fail(v, std::string("a layer must be a number or a layer name, not ") + ContentReader::found(v));
     }
 
     void components(ObjectRecord& r, const json::Value& v, const SceneRecord& scene) {
-        if (const json::Value* list = v.find("components")) {
-            if (!list->isArray()) fail(*list, "\"components\" must be an array");
+        if (const json::Value* list = reader_.optional(v, "components", Kind::Array)) {
             for (const json::Value& c : list->items)
                 r.components.push_back(component(c, scene));
         }
@@ -130,21 +95,21 @@ private:
     }
 
     ComponentRecord component(const json::Value& v, const SceneRecord& scene) {
-        if (!v.isObject()) fail(v, "a component must be a JSON object");
+        reader_.expect(v, Kind::Object, "a component");
         const std::string& typeName = member(v, "type", Kind::String).string;
         ComponentRecord c;
         c.type = host::findType(typeName);
-        if (!c.type) fail(*v.find("type"), "unknown component kind \"" + typeName + "\"");
-        if (!c.type->create) fail(*v.find("type"), "component kind \"" + typeName + "\" cannot be created");
+        if (!c.type) fail(*v.find("type"), "unknown component kind " + json::quote(typeName));
+        if (!c.type->create)
+            fail(*v.find("type"), "component kind " + json::quote(typeName) + " cannot be created");
         for (const auto& [key, value] : v.members) {
             if (key == "type") continue;
             if (key == "enabled") {
-                if (!value.isBool()) fail(value, "\"enabled\" must be true or false");
-                c.enabled = value.boolean;
+                c.enabled = reader_.expect(value, Kind::Bool, "\"enabled\"").boolean;
                 continue;
             }
             const host::FieldInfo* f = c.type->field(key);
-            if (!f) fail(value, "unknown field \"" + key + "\" of " + typeName);
+            if (!f) fail(value, "unknown field " + json::quote(key) + " of " + typeName);
             if (f->isStatic)
                 fail(value, "\"" + key + "\" of " + typeName + " is shared by all scenes, not set in one");
             c.fields.push_back({f, fieldValue(f->type, value, scene, typeName + "." + key)});
@@ -152,11 +117,7 @@ private:
         return c;
     }
 
-    float number(const json::Value& v, const std::string& what) const {
-        if (!v.isNumber()) fail(v, what + " must be a number");
-        if (std::abs(v.number) > std::numeric_limits<float>::max()) fail(v, what + " is out of range");
-        return static_cast<float>(v.number);
-    }
+    float number(const json::Value& v, const std::string& what) const { return reader_.number(v, what); }
 
     std::vector<float> numbers(const json::Value& v, size_t min, size_t max, const std::string& what) const {
         if (!v.isArray() || v.items.size() < min || v.items.size() > max)
@@ -197,7 +158,7 @@ private:
                     found = &o;
                     break;
                 }
-            if (!found) fail(at, "no object \"" + path + "\" in this scene");
+            if (!found) fail(at, "no object " + json::quote(path) + " in this scene");
             if (slash == std::string::npos) return found;
             level = &found->children;
             start = slash + 1;
@@ -207,7 +168,7 @@ private:
     FieldValue reference(const host::FieldType& t, const json::Value& v, const SceneRecord& scene,
                          const std::string& what) const {
         if (v.isNull()) return {};
-        if (!v.isString()) fail(v, what + " must be an object path or null");
+        if (!v.isString()) fail(v, what + " must be an object path or null, not " + ContentReader::found(v));
         RefRecord ref;
         ref.object = resolve(v, v.string, scene);
         ref.kind = t.kind;
@@ -218,7 +179,7 @@ private:
                 has = has || c.type->isKindOf(*ref.component);
             // Components of the target may not be read yet: look at its source.
             if (!has) has = sourceHas(*ref.object, *ref.component);
-            if (!has) fail(v, "\"" + v.string + "\" has no " + ref.component->name + " for " + what);
+            if (!has) fail(v, json::quote(v.string) + " has no " + ref.component->name + " for " + what);
         }
         return {ref};
     }
@@ -238,9 +199,9 @@ private:
                           const std::string& what) {
         switch (t.kind) {
         case FieldKind::Bool:
-            if (!v.isBool()) fail(v, what + " must be true or false");
-            return {v.boolean};
+            return {reader_.expect(v, Kind::Bool, what).boolean};
         case FieldKind::Int:
+            if (!v.isNumber()) fail(v, what + " must be a whole number, not " + ContentReader::found(v));
             if (!v.isInteger() || v.number < std::numeric_limits<int>::min() ||
                 v.number > std::numeric_limits<int>::max())
                 fail(v, what + " must be a whole number");
@@ -248,8 +209,7 @@ private:
         case FieldKind::Float:
             return {number(v, what)};
         case FieldKind::String:
-            if (!v.isString()) fail(v, what + " must be a string");
-            return {v.string};
+            return {reader_.expect(v, Kind::String, what).string};
         case FieldKind::Vec2: {
             auto n = numbers(v, 2, 2, what);
             return {host::Vec2(n[0], n[1])};
@@ -268,17 +228,18 @@ private:
             return reference(t, v, scene, what);
         case FieldKind::Asset: {
             if (v.isNull()) return {static_cast<const host::Asset*>(nullptr)};
-            if (!v.isString()) fail(v, what + " must be an asset name or null");
+            if (!v.isString())
+                fail(v, what + " must be an asset name or null, not " + ContentReader::found(v));
             const host::Asset* a = context_.assets ? context_.assets->find(v.string) : nullptr;
-            if (!a) fail(v, "no asset \"" + v.string + "\" for " + what);
+            if (!a) fail(v, "no asset " + json::quote(v.string) + " for " + what);
             if (!t.assetMatches(a))
-                fail(v, "asset \"" + v.string + "\" is not a " + t.assetKind + " for " + what);
+                fail(v, "asset " + json::quote(v.string) + " is not a " + t.assetKind + " for " + what);
             return {a};
         }
         case FieldKind::Binding:
             return binding(v, scene, what);
         case FieldKind::List: {
-            if (!v.isArray()) fail(v, what + " must be an array");
+            reader_.expect(v, Kind::Array, what);
             std::vector<FieldValue> items;
             items.reserve(v.items.size());
             for (size_t i = 0; i < v.items.size(); ++i)
@@ -292,18 +253,15 @@ private:
 
     // {"target": PATH, "call": "Kind.operation", "arg": VALUE}
     FieldValue binding(const json::Value& v, const SceneRecord& scene, const std::string& what) {
-        if (!v.isObject()) fail(v, what + " must be an object with \"target\" and \"call\"");
-        for (const auto& [key, value] : v.members)
-            if (key != "target" && key != "call" && key != "arg")
-                fail(value, "unknown binding key \"" + key + "\"");
+        reader_.onlyKeys(v, {"target", "call", "arg"}, what);
         const json::Value& target = member(v, "target", Kind::String);
         const json::Value& call = member(v, "call", Kind::String);
         const size_t dot = call.string.find('.');
         if (dot == std::string::npos) fail(call, "\"call\" must be Kind.operation");
         const host::TypeInfo* type = host::findType(call.string.substr(0, dot));
-        if (!type) fail(call, "unknown component kind in \"" + call.string + "\"");
+        if (!type) fail(call, "unknown component kind in " + json::quote(call.string));
         const host::OperationInfo* op = type->operation(call.string.substr(dot + 1));
-        if (!op) fail(call, type->name + " has no operation \"" + call.string.substr(dot + 1) + "\"");
+        if (!op) fail(call, type->name + " has no operation " + json::quote(call.string.substr(dot + 1)));
         RefRecord ref;
         ref.object = resolve(target, target.string, scene);
         ref.kind = FieldKind::Object;
@@ -311,7 +269,7 @@ private:
         for (const ComponentRecord& c : ref.object->components)
             has = has || c.type->isKindOf(*type);
         if (!has && !sourceHas(*ref.object, *type))
-            fail(target, "\"" + target.string + "\" has no " + type->name);
+            fail(target, json::quote(target.string) + " has no " + type->name);
         const json::Value* arg = v.find("arg");
         FieldValue argument;
         if (op->arg != host::ArgKind::None && !arg) fail(v, call.string + " needs an \"arg\"");
@@ -339,27 +297,16 @@ private:
         return {};
     }
 
-    const std::string& file_;
+    ContentReader reader_;
     const SceneContext& context_;
 };
 
 } // namespace
 
-json::Value parseContentJson(std::string_view text, const std::string& file) {
-    try {
-        return json::parse(text);
-    } catch (const json::ParseError& e) {
-        // The parser's message starts with the position; keep only what is wrong.
-        const std::string what = e.what();
-        const size_t colon = what.find(": ");
-        throw ContentError(file, e.line, e.column,
-                           colon == std::string::npos ? what : what.substr(colon + 2));
-    }
-}
-
 std::unique_ptr<SceneRecord> parseScene(std::string_view text, const std::string& file,
                                         const SceneContext& context) {
-    return Parser(file, context).run(std::make_unique<json::Value>(parseContentJson(text, file)));
+    Parser parser(file, context);
+    return parser.run(std::make_unique<json::Value>(parser.parse(text)));
 }
 
 } // namespace engine

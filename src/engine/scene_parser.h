@@ -15,9 +15,6 @@ struct SceneContext {
     std::vector<std::string> layers; // layer names by index
 };
 
-// Parses content JSON; a syntax fault becomes a ContentError naming `file`.
-json::Value parseContentJson(std::string_view text, const std::string& file);
-
 // Throws ContentError naming `file`, the line and column, and what is wrong.
 std::unique_ptr<SceneRecord> parseScene(std::string_view text, const std::string& file,
                                         const SceneContext& context);

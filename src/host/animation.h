@@ -87,6 +87,10 @@ public:
     AnimatorStateInfo nextState(int layer) const;
     bool inTransition(int layer) const;
 
+    // Events whose time this update crossed, in layer order; the animation
+    // pass calls them right after the update.
+    const std::vector<const AnimatorEvent*>& firedEvents() const { return firedEvents_; }
+
     // This update's root motion: world-space position change and the
     // rotation change applied after the object's rotation.
     Vec3 deltaPosition() const { return deltaPosition_; }
@@ -140,6 +144,9 @@ private:
     bool conditionsHold(const AnimatorController::Transition& t) const;
     void computeRootMotion(float dt);
     void clearIK();
+
+    std::vector<const AnimatorEvent*> firedEvents_;
+    void collectEvents(const AnimatorState& state, float before, float after);
 
     mutable const AnimatorController* bound_ = nullptr;
     mutable std::vector<float> values_;

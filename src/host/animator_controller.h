@@ -4,6 +4,7 @@
 // and resolved once, when the asset is made.
 #include "host/asset.h"
 #include "host/math.h"
+#include "host/value.h"
 
 #include <map>
 #include <optional>
@@ -40,6 +41,15 @@ struct AnimatorRootMotion {
     std::string turnScale;     // float parameter, or empty
 };
 
+// An operation called by name on the components of the animator's object
+// when the state's normalized time reaches `time`; a looping state calls it
+// once per loop.
+struct AnimatorEvent {
+    float time = 0;
+    std::string function;
+    Value argument; // none: the operation takes no argument
+};
+
 struct AnimatorState {
     std::string name; // qualified: "Group.State", or "State" outside any group
     std::string tag;
@@ -47,6 +57,7 @@ struct AnimatorState {
     bool loop = false;
     float speed = 1;
     AnimatorRootMotion rootMotion;
+    std::vector<AnimatorEvent> events;
 };
 
 struct AnimatorTransition {

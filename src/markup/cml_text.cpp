@@ -1,6 +1,7 @@
 // The document's text format and the places it is loaded from and saved to.
 #include "markup/cml.h"
 
+#include "host/file_read.h"
 #include "host/resources.h"
 #include "host/settings.h"
 #include "markup/errors.h"
@@ -143,17 +144,12 @@ bool CML::ParseFile(std::string_view data) {
 }
 
 bool CML::OpenFile(const std::filesystem::path& FileName) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(FileName, ec))
-        throw IoError("cannot read '" + FileName.string() + "': it is a directory", FileName);
-    errno = 0;
-    std::ifstream in(FileName, std::ios::binary);
-    if (!in) throw IoError("cannot read '" + FileName.string() + "': " + reason(), FileName);
     std::string raw;
-    char chunk[1 << 16];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
-        raw.append(chunk, static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) throw IoError("cannot read '" + FileName.string() + "': " + reason(), FileName);
+    try {
+        raw = host::readFile(FileName);
+    } catch (const host::FileReadError& e) {
+        throw IoError("cannot read '" + FileName.string() + "': " + e.reason(), FileName);
+    }
     return ParseFile(normalizeLines(std::move(raw)));
 }
 

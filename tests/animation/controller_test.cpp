@@ -96,7 +96,7 @@ TEST(ControllerLoader, EveryFaultNamesItsSpot) {
         {R"("transitions": [{"from": "A", "to": "Z", "exitTime": 1}]}]})",
          "assets.json:3:37: layer \"Base\" has no state \"Z\""},
         {R"("transitions": [{"from": "A", "to": "B", "exitTime": "late"}]}]})",
-         "assets.json:3:54: \"exitTime\" has the wrong type (string)"},
+         "assets.json:3:54: \"exitTime\" must be a number, not a string"},
         {R"("transitions": [{"to": "B", "conditions": [{"parameter": "F", "mode": "if"}]}]}]})",
          "assets.json:3:71: parameter \"F\" cannot be tested with \"if\""},
         {R"("transitions": [{"to": "B", "conditions": [{"parameter": "B", "mode": "greater"}]}]}]})",

@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
         Usage{"TwoScenes", {"run", "A", "B"}, "triform: unexpected argument \"B\" (see triform --help)\n"},
         Usage{"MissingScript",
               {"run", "--script", "/nonexistent/s.txt", "--settings", ":memory:"},
-              "/nonexistent/s.txt: cannot be read\n"},
+              "/nonexistent/s.txt: does not exist\n"},
         Usage{"Play",
               {"play"},
               "triform: play is not available in this build (no window support yet); try triform demo\n"}),

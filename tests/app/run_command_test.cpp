@@ -165,7 +165,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, RunBadContent,
                                            BadContent{"BrokenJson", "input.json",
                                                       "{\"axes\": [\n  {\"name\": }\n]}", ":2:", "'}'"},
                                            BadContent{"MissingBootstrap", "content.json",
-                                                      R"({"bootstrap": "Nowhere"})", ": ", "\"Nowhere\""}),
+                                                      R"({"bootstrap": "Nowhere"})",
+                                                      ":1:15: ", "\"Nowhere\""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RunCommand, UnknownSceneIsBadContent) {

@@ -46,7 +46,7 @@ TEST(CmlCommand, CheckFailsForUnreadableFilesBadIdentifiersAndNewerVersions) {
     const CommandRun missing = run({"check", (dir / "nope.cml").string()});
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("nope.cml"), std::string::npos) << missing.err;
-    EXPECT_NE(missing.err.find("No such file"), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find("does not exist"), std::string::npos) << missing.err;
 
     writeBytes(dir / "bad.cml", "<A>\n[id]first\n");
     const CommandRun bad = run({"check", (dir / "bad.cml").string()});

@@ -1,6 +1,7 @@
 // A scene's baked mesh: loaded when it matches the scene's walkable
 // geometry, refused naming the scene when it does not.
 #include "engine/content_error.h"
+#include "engine/content_reader.h"
 #include "engine/engine.h"
 #include "engine/navigation/nav_bake.h"
 #include "engine/navigation/navigation_system.h"
@@ -44,8 +45,8 @@ protected:
     // What `triform bake` does for the scene.
     void bake() {
         auto content = engine::Content::open(root);
-        const auto record =
-            engine::parseScene(engine::readContentFile(scene()), scene().string(), content->sceneContext());
+        const auto record = engine::parseScene(engine::readContentFile(root, scene()), scene().string(),
+                                               content->sceneContext());
         engine::writeNavBake(engine::bakeNavMesh(engine::sceneNavBoxes(*record), {}),
                              engine::navBakePath(scene()));
     }

@@ -5,6 +5,7 @@
 #include "engine/world_impl.h"
 #include "host/animation.h"
 #include "host/clip_animation.h"
+#include "host/log.h"
 #include "host/reflect.h"
 
 namespace engine {
@@ -31,6 +32,25 @@ void applyRootMotion(host::Animator& a) {
     t.setPositionAndRotation(t.position() + a.deltaPosition(), t.rotation() * a.deltaRotation());
 }
 
+// Every active component of the object whose kind offers the event's operation
+// receives it; an event nobody takes is a designer fault worth a log line.
+void sendEvents(host::Animator& a) {
+    host::GameObject& o = a.gameObject();
+    for (const host::AnimatorEvent* e : a.firedEvents()) {
+        bool taken = false;
+        const size_t count = o.components().size();
+        for (size_t i = 0; i < count; ++i) {
+            host::Component* c = o.components()[i].get();
+            const host::OperationInfo* op = c->type().operation(e->function);
+            if (!op || !c->isActiveAndEnabled()) continue;
+            taken = true;
+            callComponent(*c, e->function, [&] { op->call(c, e->argument); });
+        }
+        if (!taken)
+            host::logError("animation event \"" + e->function + "\" on " + o.name() + " has no receiver");
+    }
+}
+
 } // namespace
 
 void AnimationSystem::animate(host::World& world, float dt) {
@@ -45,6 +65,7 @@ void AnimationSystem::animate(host::World& world, float dt) {
         if (!c->isActiveAndEnabled()) continue;
         auto* a = static_cast<host::Animator*>(c);
         a->advance(dt);
+        sendEvents(*a);
         applyRootMotion(*a);
         a->clearIK();
         if (!a->controller) continue;

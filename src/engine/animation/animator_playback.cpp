@@ -76,9 +76,12 @@ void Animator::advanceLayer(int layer, float dt) {
 
     const float before = lp.time;
     lp.time += step(lp.state);
+    collectEvents(states[at(lp.state)], before, lp.time);
     if (lp.next >= 0) {
         // Transitions run to their end; they are not interrupted.
+        const float nextBefore = lp.nextTime;
         lp.nextTime += step(lp.next);
+        collectEvents(states[at(lp.next)], nextBefore, lp.nextTime);
         lp.elapsed += dt;
         if (lp.elapsed >= lp.duration) {
             lp.state = lp.next;
@@ -99,6 +102,14 @@ void Animator::advanceLayer(int layer, float dt) {
             startTransition(layer, t);
             return;
         }
+}
+
+void Animator::collectEvents(const AnimatorState& state, float before, float after) {
+    for (const AnimatorEvent& e : state.events) {
+        // A state entered at time 0 reaches an event at 0 on its first update.
+        const bool fromStart = e.time == 0 && before == 0 && after > 0;
+        if (fromStart || crossed(before, after, e.time, state.loop)) firedEvents_.push_back(&e);
+    }
 }
 
 void Animator::computeRootMotion(float dt) {
@@ -133,6 +144,7 @@ void Animator::computeRootMotion(float dt) {
 
 void Animator::advance(float dt) {
     sync();
+    firedEvents_.clear();
     const float scaled = dt * speed;
     // Root motion covers the update from the pose at its start.
     computeRootMotion(scaled);

@@ -6,21 +6,26 @@
 //    "layers": [{"name": "Base", "weight": 1, "ik": false, "default": "Grounded",
 //                "states": [{"name": "Grounded", "tag": "Move", "length": 1, "loop": true, "speed": 1,
 //                            "rootMotion": {"velocity": [0, 0, 1], "velocityScale": "Forward",
-//                                           "turnRate": 0, "turnScale": ""}}],
+//                                           "turnRate": 0, "turnScale": ""},
+//                            "events": [{"time": 0.5, "function": "StartFire", "argument": 1}]}],
 //                "transitions": [{"from": "Grounded", "to": "Air", "duration": 0.1, "exitTime": 0.9,
 //                                 "toSelf": false,
 //                                 "conditions": [{"parameter": "Forward", "mode": "greater", "threshold":
 //                                 0.5}]}]}]}
 //
 // "from" left out means from any state; condition modes are if, ifNot (flags),
-// greater, less (numbers), equals, notEqual (ints). A bare name is a
+// greater, less (numbers), equals, notEqual (ints). An event calls its
+// operation by name, at a normalized time of its state, on the components of
+// the animator's object that offer it. A bare name is a
 // controller with no layers, for objects whose animation is not authored yet.
 #include "engine/animation/controller_loader.h"
 
-#include "engine/content_error.h"
+#include "engine/content_reader.h"
 #include "host/animator_controller.h"
+#include "host/reflect.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace engine {
@@ -31,10 +36,10 @@ namespace {
 
 class Loader {
 public:
-    explicit Loader(const std::string& file) : file_(file) {}
+    explicit Loader(const std::string& file) : reader_(file) {}
 
     host::AnimatorControllerDefinition read(const json::Value& entry) {
-        keys(entry, {"name", "parameters", "layers"});
+        keys(entry, {"name", "parameters", "layers"}, "an animator controller");
         host::AnimatorControllerDefinition def;
         if (const json::Value* ps = get(entry, "parameters", Kind::Array))
             for (const json::Value& p : ps->items)
@@ -45,33 +50,24 @@ public:
         return def;
     }
 
-    [[noreturn]] void fail(const json::Value& at, const std::string& what) const {
-        throw ContentError(file_, at.line, at.column, what);
-    }
+    [[noreturn]] void fail(const json::Value& at, const std::string& what) const { reader_.fail(at, what); }
 
 private:
-    const std::string& file_;
+    ContentReader reader_;
 
-    void keys(const json::Value& o, std::initializer_list<std::string_view> allowed) const {
-        if (!o.isObject()) fail(o, "expected a JSON object");
-        for (const auto& [key, v] : o.members)
-            if (std::find(allowed.begin(), allowed.end(), key) == allowed.end())
-                fail(v, "unknown key \"" + key + "\"");
+    void keys(const json::Value& o, std::initializer_list<std::string_view> allowed,
+              const std::string& what) const {
+        reader_.onlyKeys(o, allowed, what);
     }
     const json::Value* get(const json::Value& o, std::string_view key, Kind kind) const {
-        const json::Value* v = o.find(key);
-        if (v && v->kind != kind)
-            fail(*v, "\"" + std::string(key) + "\" has the wrong type (" + v->kindName() + ")");
-        return v;
+        return reader_.optional(o, key, kind);
     }
     const json::Value& need(const json::Value& o, std::string_view key, Kind kind) const {
-        const json::Value* v = get(o, key, kind);
-        if (!v) fail(o, "missing \"" + std::string(key) + "\"");
-        return *v;
+        return reader_.required(o, key, kind);
     }
     float number(const json::Value& o, std::string_view key, float fallback) const {
-        const json::Value* v = get(o, key, Kind::Number);
-        return v ? static_cast<float>(v->number) : fallback;
+        const json::Value* v = o.find(key);
+        return v ? reader_.number(*v, json::quote(key)) : fallback;
     }
     std::string text(const json::Value& o, std::string_view key) const {
         const json::Value* v = get(o, key, Kind::String);
@@ -92,11 +88,12 @@ private:
     host::AnimatorParameter parameter(const json::Value& p,
                                       const host::AnimatorControllerDefinition& def) const {
         using T = host::AnimatorParameterType;
-        keys(p, {"name", "type", "default"});
+        keys(p, {"name", "type", "default"}, "a parameter");
         host::AnimatorParameter out;
         const json::Value& name = need(p, "name", Kind::String);
         out.name = name.string;
-        if (findParameter(def, out.name)) fail(name, "parameter \"" + out.name + "\" is defined twice");
+        if (findParameter(def, out.name))
+            fail(name, "parameter " + json::quote(out.name) + " is defined twice");
         const json::Value& type = need(p, "type", Kind::String);
         if (type.string == "float")
             out.type = T::Float;
@@ -107,16 +104,17 @@ private:
         else if (type.string == "trigger")
             out.type = T::Trigger;
         else
-            fail(type, "unknown parameter type \"" + type.string + "\" (float, int, bool or trigger)");
+            fail(type,
+                 "unknown parameter type " + json::quote(type.string) + " (float, int, bool or trigger)");
         if (const json::Value* d = p.find("default")) {
             if (out.type == T::Float && d->isNumber())
-                out.defaultValue = static_cast<float>(d->number);
+                out.defaultValue = reader_.number(*d, "the default of " + json::quote(out.name));
             else if (out.type == T::Int && d->isInteger())
                 out.defaultValue = static_cast<float>(d->number);
             else if (out.type != T::Float && out.type != T::Int && d->isBool())
                 out.defaultValue = d->boolean ? 1 : 0;
             else
-                fail(*d, "the default of \"" + out.name + "\" does not fit its type");
+                fail(*d, "the default of " + json::quote(out.name) + " does not fit its type");
         }
         return out;
     }
@@ -126,57 +124,89 @@ private:
         const json::Value* v = get(o, key, Kind::String);
         if (!v || v->string.empty()) return {};
         const host::AnimatorParameter* p = findParameter(def, v->string);
-        if (!p) fail(*v, "no parameter \"" + v->string + "\"");
+        if (!p) fail(*v, "no parameter " + json::quote(v->string));
         if (p->type != host::AnimatorParameterType::Float)
-            fail(*v, "\"" + v->string + "\" is not a float parameter");
+            fail(*v, json::quote(v->string) + " is not a float parameter");
         return v->string;
     }
 
     host::AnimatorState state(const json::Value& s, const host::AnimatorLayer& layer,
                               const host::AnimatorControllerDefinition& def) const {
-        keys(s, {"name", "tag", "length", "loop", "speed", "rootMotion"});
+        keys(s, {"name", "tag", "length", "loop", "speed", "rootMotion", "events"}, "a state");
         host::AnimatorState out;
         const json::Value& name = need(s, "name", Kind::String);
         out.name = name.string;
         for (const host::AnimatorState& other : layer.states)
-            if (other.name == out.name) fail(name, "state \"" + out.name + "\" is defined twice");
+            if (other.name == out.name) fail(name, "state " + json::quote(out.name) + " is defined twice");
         out.tag = text(s, "tag");
         out.length = number(s, "length", 1);
         if (!(out.length > 0)) fail(*s.find("length"), "a state length must be positive");
         out.loop = flag(s, "loop");
         out.speed = number(s, "speed", 1);
         if (const json::Value* rm = get(s, "rootMotion", Kind::Object)) {
-            keys(*rm, {"velocity", "velocityScale", "turnRate", "turnScale"});
+            keys(*rm, {"velocity", "velocityScale", "turnRate", "turnScale"}, "\"rootMotion\"");
             if (const json::Value* v = get(*rm, "velocity", Kind::Array)) {
-                if (v->items.size() != 3 || !std::all_of(v->items.begin(), v->items.end(),
-                                                         [](const json::Value& e) { return e.isNumber(); }))
-                    fail(*v, "a velocity is three numbers");
-                out.rootMotion.velocity = {static_cast<float>(v->items[0].number),
-                                           static_cast<float>(v->items[1].number),
-                                           static_cast<float>(v->items[2].number)};
+                if (v->items.size() != 3) fail(*v, "a velocity is three numbers");
+                out.rootMotion.velocity = {reader_.number(v->items[0], "a velocity"),
+                                           reader_.number(v->items[1], "a velocity"),
+                                           reader_.number(v->items[2], "a velocity")};
             }
             out.rootMotion.velocityScale = floatParameter(*rm, "velocityScale", def);
             out.rootMotion.turnRate = number(*rm, "turnRate", 0);
             out.rootMotion.turnScale = floatParameter(*rm, "turnScale", def);
         }
+        if (const json::Value* es = get(s, "events", Kind::Array))
+            for (const json::Value& e : es->items)
+                out.events.push_back(event(e));
         return out;
+    }
+
+    host::AnimatorEvent event(const json::Value& e) const {
+        keys(e, {"time", "function", "argument"}, "an animation event");
+        host::AnimatorEvent out;
+        const json::Value& time = need(e, "time", Kind::Number);
+        out.time = reader_.number(time, "an event time");
+        if (!(out.time >= 0 && out.time <= 1)) fail(time, "an event time is a normalized time from 0 to 1");
+        const json::Value& function = need(e, "function", Kind::String);
+        out.function = function.string;
+        if (!anyKindOffers(out.function))
+            fail(function, "no component kind has an operation " + json::quote(out.function));
+        if (const json::Value* a = e.find("argument")) {
+            if (a->isString())
+                out.argument = a->string;
+            else if (a->kind == Kind::Bool)
+                out.argument = a->boolean;
+            else if (a->isInteger() && std::abs(a->number) <= 2147483647.0)
+                out.argument = static_cast<int>(a->number);
+            else if (a->isNumber())
+                out.argument = reader_.number(*a, "an event argument");
+            else
+                fail(*a, "an event argument is a number, a string or true or false");
+        }
+        return out;
+    }
+
+    static bool anyKindOffers(const std::string& operation) {
+        for (const host::TypeInfo* t : host::registeredTypes())
+            if (t->operation(operation)) return true;
+        return false;
     }
 
     std::string stateName(const json::Value& v, const host::AnimatorLayer& layer) const {
         for (const host::AnimatorState& s : layer.states)
             if (s.name == v.string) return v.string;
-        fail(v, "layer \"" + layer.name + "\" has no state \"" + v.string + "\"");
+        fail(v, "layer " + json::quote(layer.name) + " has no state " + json::quote(v.string));
     }
 
     host::AnimatorCondition condition(const json::Value& c,
                                       const host::AnimatorControllerDefinition& def) const {
         using M = host::AnimatorConditionMode;
         using T = host::AnimatorParameterType;
-        keys(c, {"parameter", "mode", "threshold"});
+        keys(c, {"parameter", "mode", "threshold"}, "a condition");
         host::AnimatorCondition out;
         const json::Value& name = need(c, "parameter", Kind::String);
         const host::AnimatorParameter* p = findParameter(def, name.string);
-        if (!p) fail(name, "no parameter \"" + name.string + "\"");
+        if (!p) fail(name, "no parameter " + json::quote(name.string));
         out.parameter = name.string;
         const bool isFlag = p->type == T::Bool || p->type == T::Trigger;
         const json::Value* mode = get(c, "mode", Kind::String);
@@ -194,26 +224,26 @@ private:
         else if (m == "notEqual")
             out.mode = M::NotEqual;
         else
-            fail(*mode, "unknown condition mode \"" + m + "\"");
+            fail(*mode, "unknown condition mode " + json::quote(m));
         const bool fits = (out.mode == M::If || out.mode == M::IfNot)       ? isFlag
                           : (out.mode == M::Greater || out.mode == M::Less) ? !isFlag
                                                                             : p->type == T::Int;
         if (!fits)
-            fail(mode ? *mode : c, "parameter \"" + name.string + "\" cannot be tested with \"" + m + "\"");
+            fail(mode ? *mode : c,
+                 "parameter " + json::quote(name.string) + " cannot be tested with " + json::quote(m));
         out.threshold = number(c, "threshold", 0);
         return out;
     }
 
     host::AnimatorTransition transition(const json::Value& t, const host::AnimatorLayer& layer,
                                         const host::AnimatorControllerDefinition& def) const {
-        keys(t, {"from", "to", "conditions", "duration", "exitTime", "toSelf"});
+        keys(t, {"from", "to", "conditions", "duration", "exitTime", "toSelf"}, "a transition");
         host::AnimatorTransition out;
         if (const json::Value* from = get(t, "from", Kind::String)) out.from = stateName(*from, layer);
         out.to = stateName(need(t, "to", Kind::String), layer);
         out.duration = number(t, "duration", 0);
         if (out.duration < 0) fail(*t.find("duration"), "a transition duration must not be negative");
-        if (const json::Value* e = get(t, "exitTime", Kind::Number))
-            out.exitTime = static_cast<float>(e->number);
+        if (const json::Value* e = t.find("exitTime")) out.exitTime = reader_.number(*e, "\"exitTime\"");
         out.toSelf = flag(t, "toSelf");
         if (const json::Value* cs = get(t, "conditions", Kind::Array))
             for (const json::Value& c : cs->items)
@@ -224,7 +254,7 @@ private:
     }
 
     host::AnimatorLayer layer(const json::Value& l, const host::AnimatorControllerDefinition& def) const {
-        keys(l, {"name", "weight", "ik", "default", "states", "transitions"});
+        keys(l, {"name", "weight", "ik", "default", "states", "transitions"}, "a layer");
         host::AnimatorLayer out;
         out.name = text(l, "name");
         out.weight = number(l, "weight", 1);

@@ -1,9 +1,7 @@
 #include "engine/navigation/agent_kinds.h"
 
-#include "engine/content.h"
-#include "engine/content_error.h"
+#include "engine/content_reader.h"
 #include "engine/json.h"
-#include "engine/scene_parser.h"
 
 #include <DetourCrowd.h>
 
@@ -35,58 +33,47 @@ int NavAgentKinds::find(std::string_view name) const {
 NavAgentKinds NavAgentKinds::builtIn() { return {{medium("Default")}}; }
 
 NavAgentKinds NavAgentKinds::read(const std::filesystem::path& contentRoot) {
+    using json::Kind;
     const std::filesystem::path path = contentRoot / "navigation.json";
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return builtIn();
-    const std::string file = path.string();
-    const json::Value doc = parseContentJson(readContentFile(path), file);
-    auto fail = [&](const json::Value& at, const std::string& what) {
-        throw ContentError(file, at.line, at.column, what);
-    };
-    if (!doc.isObject()) fail(doc, "expected a JSON object");
-    for (const auto& [key, v] : doc.members)
-        if (key != "agentKinds") fail(v, "unknown key \"" + key + "\"");
-    const json::Value* list = doc.find("agentKinds");
-    if (!list || !list->isArray() || list->items.empty())
-        fail(doc, "\"agentKinds\" must list at least one kind");
-    if (list->items.size() > kMaxKinds)
-        fail(*list, "there are at most " + std::to_string(kMaxKinds) + " agent kinds");
+    const ContentReader r(path.string());
+    const json::Value doc = r.parse(readContentFile(contentRoot, path));
+    r.onlyKeys(doc, {"agentKinds"}, "the navigation settings");
+    const json::Value& list = r.required(doc, "agentKinds", Kind::Array);
+    if (list.items.empty()) r.fail(list, "\"agentKinds\" must list at least one kind");
+    if (list.items.size() > kMaxKinds)
+        r.fail(list, "there are at most " + std::to_string(kMaxKinds) + " agent kinds");
 
     NavAgentKinds out;
-    for (const json::Value& e : list->items) {
-        if (!e.isObject()) fail(e, "an agent kind is a JSON object");
-        const json::Value* name = e.find("name");
-        if (!name || !name->isString() || name->string.empty()) fail(e, "an agent kind needs a \"name\"");
-        if (out.find(name->string) >= 0) fail(*name, "agent kind \"" + name->string + "\" is defined twice");
-        NavAgentKind k = medium(name->string);
-        for (const auto& member : e.members) {
-            const std::string& key = member.first;
-            const json::Value& v = member.second;
-            if (key == "name") continue;
-            if (!v.isNumber()) fail(v, "\"" + key + "\" must be a number");
-            auto count = [&](int lo, int hi) {
-                if (!v.isInteger() || v.number < lo || v.number > hi)
-                    fail(v, "\"" + key + "\" must be a whole number from " + std::to_string(lo) + " to " +
-                                std::to_string(hi));
-                return static_cast<int>(v.number);
-            };
-            auto positive = [&] {
-                if (!(v.number > 0) || v.number > 1000) fail(v, "\"" + key + "\" must be above 0");
-                return static_cast<float>(v.number);
-            };
-            if (key == "divisions")
-                k.divisions = count(1, DT_MAX_PATTERN_DIVS);
-            else if (key == "rings")
-                k.rings = count(1, DT_MAX_PATTERN_RINGS);
-            else if (key == "depth")
-                k.depth = count(1, 10);
-            else if (key == "queryRange")
-                k.queryRangeRadii = positive();
-            else if (key == "separation")
-                k.separationWeight = positive();
-            else
-                fail(v, "unknown key \"" + key + "\"");
-        }
+    for (const json::Value& e : list.items) {
+        r.onlyKeys(e, {"name", "divisions", "rings", "depth", "queryRange", "separation"}, "an agent kind");
+        const json::Value& name = r.required(e, "name", Kind::String);
+        if (name.string.empty()) r.fail(name, "an agent kind needs a name");
+        if (out.find(name.string) >= 0)
+            r.fail(name, "agent kind " + json::quote(name.string) + " is defined twice");
+        NavAgentKind k = medium(name.string);
+        auto count = [&](std::string_view key, int lo, int hi, int& into) {
+            const json::Value* v = r.optional(e, key, Kind::Number);
+            if (!v) return;
+            if (!v->isInteger() || v->number < lo || v->number > hi)
+                r.fail(*v, "\"" + std::string(key) + "\" must be a whole number from " + std::to_string(lo) +
+                               " to " + std::to_string(hi));
+            into = static_cast<int>(v->number);
+        };
+        auto positive = [&](std::string_view key, float& into) {
+            const json::Value* v = r.optional(e, key, Kind::Number);
+            if (!v) return;
+            const float f = r.number(*v, "\"" + std::string(key) + "\"");
+            if (!(f > 0) || f > 1000)
+                r.fail(*v, "\"" + std::string(key) + "\" must be above 0 and at most 1000");
+            into = f;
+        };
+        count("divisions", 1, DT_MAX_PATTERN_DIVS, k.divisions);
+        count("rings", 1, DT_MAX_PATTERN_RINGS, k.rings);
+        count("depth", 1, 10, k.depth);
+        positive("queryRange", k.queryRangeRadii);
+        positive("separation", k.separationWeight);
         out.kinds.push_back(std::move(k));
     }
     return out;
