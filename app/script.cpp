@@ -200,8 +200,13 @@ private:
     void probe(Command& c) {
         const Word& first = take("what to probe");
         const bool keyword = !first.quoted && more();
-        if (!first.quoted && !more() && (first.text == "timescale" || first.text == "volume")) {
-            c.op = first.text == "timescale" ? Op::ProbeTimeScale : Op::ProbeVolume;
+        if (!first.quoted && !more() &&
+            (first.text == "timescale" || first.text == "volume" || first.text == "banner" ||
+             first.text == "advert")) {
+            c.op = first.text == "timescale" ? Op::ProbeTimeScale
+                   : first.text == "volume"  ? Op::ProbeVolume
+                   : first.text == "banner"  ? Op::ProbeBanner
+                                             : Op::ProbeAdvert;
         } else if (keyword && first.text == "setting") {
             c.op = Op::ProbeSetting;
             c.name = take("setting key").text;

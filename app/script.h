@@ -47,6 +47,8 @@ enum class Op {
     ProbeAnimator,
     ProbeTimeScale,
     ProbeVolume,
+    ProbeBanner,
+    ProbeAdvert,
 };
 
 struct Command {

@@ -196,6 +196,12 @@ void ScriptRunner::probe(const Command& c) {
     case Op::ProbeVolume:
         value = host::toText(engine_.world().audio().masterVolume());
         break;
+    case Op::ProbeBanner:
+        value = engine_.adverts().bannerText();
+        break;
+    case Op::ProbeAdvert:
+        value = engine_.adverts().fullScreenText();
+        break;
     case Op::ProbeVelocity:
     case Op::ProbeAnimator: {
         host::GameObject* o = object(c);
@@ -216,6 +222,8 @@ void ScriptRunner::probe(const Command& c) {
             value = host::toText(o->transform().position());
         } else if (auto* text = o->getComponent<host::Text>()) {
             value = text->text;
+        } else if (auto* field = o->getComponent<host::InputField>()) {
+            value = field->text;
         } else {
             miss(c, "no Text on \"" + c.object + "\"");
             return;

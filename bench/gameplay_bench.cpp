@@ -1,7 +1,9 @@
 // The built-in "GamePlay" scene: its load to the first frame, beside Detour
 // loading the same baked tiles (and Recast building them, the cost a bake
-// saves), and one whole frame with 200 enemies walking the mesh, 30 traffic
-// cars driving their loop and the walking robot.
+// saves), and one whole frame with 200 simple enemies chasing or engaging the
+// player, 64 bullets in flight, 30 traffic cars driving their loop and the
+// walking robot.
+#include "combat/enemy_ai.h"
 #include "engine/content_reader.h"
 #include "engine/engine.h"
 #include "engine/navigation/nav_bake.h"
@@ -12,12 +14,15 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cmath>
 #include <memory>
 #include <vector>
 
 namespace {
 
 constexpr int kEnemies = 200;
+constexpr int kEngaging = 20;
+constexpr int kBullets = 64;
 constexpr int kCars = 30;
 constexpr float kMovedAtLeast = 1; // metres in 2 s: a car that drives
 
@@ -75,14 +80,17 @@ void GamePlayFrame(benchmark::State& state) {
     engine::Engine e(contentOptions());
     e.loadNow("GamePlay");
     host::World& w = e.world();
-    const host::GameObject& enemy = *w.findPath("Templates/Enemy");
-    int enemies = 0;
-    for (host::GameObject* r : w.roots())
-        enemies += r->compareTag("Enemy") ? 1 : 0;
-    for (int i = enemies; i < kEnemies; ++i) {
-        const float x = static_cast<float>(i % 20) * 5.0f - 50.0f,
-                    z = static_cast<float>(i / 20) * 5.0f - 25.0f;
-        w.instantiate(enemy, {x, 0, z}, host::Quat::identity()).setActive(true);
+    // The soldiers: a few around the player's start, inside their detection
+    // volumes, the rest spread over the field chasing it.
+    const host::GameObject& soldier = *w.findPath("Soldier 1");
+    const host::Vec3 start = w.findPath("Player")->transform().position();
+    std::vector<host::GameObject*> soldiers{w.findPath("Soldier 1")};
+    for (int i = 1; i < kEnemies; ++i) {
+        const float a = static_cast<float>(i) * 0.7f;
+        const host::Vec3 at = i < kEngaging ? start + host::Vec3{std::cos(a) * 1.5f, 0, std::sin(a) * 1.5f}
+                                            : host::Vec3{static_cast<float>(i % 20) * 5.0f - 50.0f, 0,
+                                                         static_cast<float>(i / 20) * 5.0f + 15.0f};
+        soldiers.push_back(&w.instantiate(soldier, at, host::Quat::identity()));
     }
     // The extra cars spread along the loop, each heading for the corner
     // ahead; the corners' triggers send them on round.
@@ -112,8 +120,44 @@ void GamePlayFrame(benchmark::State& state) {
     state.counters["cars"] = static_cast<double>(cars.size());
     state.counters["moving_cars"] = moving;
     if (moving != kCars) state.SkipWithError("not every traffic car drives");
-    for (auto _ : state)
+    // The bullets fly across the field from its edge, through the soldiers.
+    const host::GameObject& bullet = *w.findPath("Bullet Pool/Bullet 0");
+    struct Shot {
+        host::GameObject* bullet;
+        host::Vec3 from;
+    };
+    std::vector<Shot> shots;
+    for (int i = 0; i < kBullets; ++i) {
+        const host::Vec3 from{static_cast<float>(i) * 1.5f - 48.0f, 1.2f, -10.0f};
+        host::GameObject& b = w.instantiate(bullet, from, host::Quat::identity());
+        b.setActive(true);
+        shots.push_back({&b, from});
+    }
+    e.step();
+    int engaging = 0, chasing = 0, flying = 0;
+    for (host::GameObject* s : soldiers) {
+        const bool in = s->transform().find("Detection")->gameObject().getComponent<EnemyAi>()->EnemyInRange;
+        engaging += in ? 1 : 0;
+        chasing += !in && s->transform().find("Chase")->gameObject().activeSelf() ? 1 : 0;
+    }
+    for (const Shot& s : shots)
+        flying += s.bullet->activeSelf() ? 1 : 0;
+    state.counters["enemies_engaging"] = engaging;
+    state.counters["enemies_chasing"] = chasing;
+    state.counters["bullets_flying"] = flying;
+    if (engaging + chasing != kEnemies || engaging == 0 || flying != kBullets)
+        state.SkipWithError("the frame does not hold what it measures");
+    for (auto _ : state) {
         e.step();
+        state.PauseTiming();
+        // A bullet that timed out or hit is fired again from its place.
+        for (const Shot& s : shots)
+            if (!s.bullet->activeSelf() || s.bullet->transform().position().z > 100) {
+                s.bullet->transform().setPosition(s.from);
+                s.bullet->setActive(true);
+            }
+        state.ResumeTiming();
+    }
     Level_manager::LevelNum = 0;
 }
 

@@ -140,12 +140,12 @@ std::unique_ptr<Content> Content::open(const fs::path& root) {
     const json::Value& bootstrap = r.required(doc, "bootstrap", Kind::String);
     c->bootstrap_ = bootstrap.string;
     if (const json::Value* app = r.optional(doc, "application", Kind::Object)) {
-        r.onlyKeys(*app, {"identifier", "storeLinkPrefix", "rateUsIdentifier"}, "\"application\"");
+        r.onlyKeys(*app, {"identifier", "rateUsIdentifier"}, "\"application\"");
         auto text = [&](std::string_view key) {
             const json::Value* v = r.optional(*app, key, Kind::String);
             return v ? v->string : std::string();
         };
-        c->application_ = {text("identifier"), text("storeLinkPrefix"), text("rateUsIdentifier")};
+        c->application_ = {text("identifier"), text("rateUsIdentifier")};
     }
     if (const json::Value* layers = r.optional(doc, "layers", Kind::Array)) {
         if (layers->items.size() > 32) r.fail(*layers, "there are at most 32 layers");

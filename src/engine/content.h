@@ -22,7 +22,6 @@ struct SceneEntry {
 
 struct ApplicationSettings {
     std::string identifier;
-    std::string storeLinkPrefix;
     std::string rateUsIdentifier;
 };
 

@@ -25,12 +25,14 @@ Engine::Engine(const EngineOptions& options) {
     impl->runnerFrameRate = options.frameRate > 0 ? options.frameRate : 60;
     impl->clock = options.clock;
     impl->settings = settings_.get();
+    adverts_ = std::make_unique<HeadlessAdverts>(impl->time, *settings_);
+    impl->adverts = adverts_.get();
+    impl->videoAdverts = adverts_.get();
     auto app = std::make_unique<HeadlessApplication>();
     if (content_) {
         impl->assets = content_->assets();
         impl->input.configure(content_->input());
         app->identifier = content_->application().identifier;
-        app->storeLinkPrefix = content_->application().storeLinkPrefix;
         app->rateUsIdentifier = content_->application().rateUsIdentifier;
     }
     impl->app = std::move(app);

@@ -4,6 +4,7 @@
 #include "engine/content.h"
 #include "engine/debug_draw_recorder.h"
 #include "engine/frame_clock.h"
+#include "engine/headless_adverts.h"
 #include "engine/log_recorder.h"
 #include "engine/scene_switcher.h"
 #include "host/world.h"
@@ -42,6 +43,8 @@ public:
     const Content* content() const { return content_.get(); }
     SceneSwitcher& scenes() { return *switcher_; }
     host::Settings& settings() { return *settings_; }
+    // The advert services the world reaches, and what they show.
+    const HeadlessAdverts& adverts() const { return *adverts_; }
     // The world's assets, for tests that add their own.
     host::Assets& assets();
 
@@ -60,6 +63,7 @@ public:
 private:
     std::unique_ptr<Content> content_;
     std::unique_ptr<host::Settings> settings_;
+    std::unique_ptr<HeadlessAdverts> adverts_;
     std::unique_ptr<host::World> world_;
     std::unique_ptr<LogRecorder> log_;
     SceneSwitcher* switcher_ = nullptr;

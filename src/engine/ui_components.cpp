@@ -4,14 +4,28 @@
 
 namespace host {
 
-void Button::click() {
-    if (!interactable || !isActiveAndEnabled()) return;
-    for (const Binding& b : onClick) {
+namespace {
+
+void runBindings(const std::vector<Binding>& bindings, const char* widget, const GameObject& owner) {
+    for (const Binding& b : bindings) {
         bool found = true;
         engine::callComponent(b.component, b.operation, [&] { found = b.invoke(); });
         if (!found)
-            logError("button " + gameObject().name() + ": cannot call " + b.component + "." + b.operation);
+            logError(std::string(widget) + " " + owner.name() + ": cannot call " + b.component + "." +
+                     b.operation);
     }
+}
+
+} // namespace
+
+void Button::click() {
+    if (!interactable || !isActiveAndEnabled()) return;
+    runBindings(onClick, "button", gameObject());
+}
+
+void InputField::endEdit() {
+    if (!interactable || !isActiveAndEnabled()) return;
+    runBindings(onEndEdit, "input field", gameObject());
 }
 
 } // namespace host

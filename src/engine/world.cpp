@@ -170,6 +170,8 @@ Random& World::random() { return impl_->random; }
 Input& World::input() { return impl_->input; }
 Audio& World::audio() { return *impl_->audio; }
 Application& World::app() { return *impl_->app; }
+AdvertService& World::adverts() { return *impl_->adverts; }
+VideoAdService& World::videoAdverts() { return *impl_->videoAdverts; }
 Scenes& World::scenes() { return *impl_->scenes; }
 Settings& World::settings() { return impl_->settings ? *impl_->settings : host::settings(); }
 const Assets& World::assets() const { return *impl_->assets; }

@@ -49,6 +49,9 @@ struct World::Impl {
     Input input;
     std::unique_ptr<Audio> audio = std::make_unique<Audio>();
     std::unique_ptr<Application> app;
+    // Owned by the engine, which outlives the world.
+    AdvertService* adverts = nullptr;
+    VideoAdService* videoAdverts = nullptr;
     Settings* settings = nullptr;
     std::shared_ptr<Assets> assets = std::make_shared<Assets>();
     std::unique_ptr<engine::SceneSwitcher> scenes;

@@ -1,6 +1,7 @@
 #include "flow/level_manager.h"
 
 #include "host/saturating.h"
+#include "host/service_settings.h"
 #include "host/world.h"
 
 int Level_manager::LevelNum = 0;
@@ -61,7 +62,7 @@ void Level_manager::openUrl(std::string s) { world().app().openUrl(s); }
 
 void Level_manager::RateUS() {
     host::Application& app = world().app();
-    app.openUrl(app.storeLinkPrefix + app.identifier);
+    app.openUrl(host::serviceSetting(world().settings(), host::kStoreLinkPrefix) + app.identifier);
 }
 
 void Level_manager::setLevel(int i) { LevelNum = i; }

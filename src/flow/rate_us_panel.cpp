@@ -1,6 +1,7 @@
 #include "flow/rate_us_panel.h"
 
 #include "host/log.h"
+#include "host/service_settings.h"
 #include "host/world.h"
 
 void RateUsPanel::start() {
@@ -13,7 +14,7 @@ void RateUsPanel::RateGame() {
     // Saved first, so the prompt stays away even if the store link fails.
     world().settings().setInt("rate", 1);
     host::Application& app = world().app();
-    app.openUrl(app.storeLinkPrefix + app.rateUsIdentifier);
+    app.openUrl(host::serviceSetting(world().settings(), host::kStoreLinkPrefix) + app.rateUsIdentifier);
 }
 
 TRIFORM_COMPONENT(RateUsPanel)

@@ -1,5 +1,7 @@
 #pragma once
 // Application services: quit, open a link, identifiers from the content.
+// Store-page links start with the saved setting `kStoreLinkPrefix`
+// (host/service_settings.h).
 #include <string>
 #include <string_view>
 
@@ -13,8 +15,7 @@ public:
     virtual void openUrl(std::string_view url) = 0;
     bool quitRequested() const { return quitRequested_; }
 
-    std::string identifier;      // this application's own store identifier
-    std::string storeLinkPrefix; // a store-page link to which an identifier is appended
+    std::string identifier; // this application's own store identifier
     std::string rateUsIdentifier;
 
 private:

@@ -44,10 +44,20 @@ public:
     }
 };
 
+// A text entry. Writing `text` from code does not end an edit; the player
+// leaving the field does, and that runs the bindings.
 class InputField : public Component {
 public:
     std::string text;
-    static void reflect(TypeBuilder<InputField>& t) { t.field("text", &InputField::text); }
+    bool interactable = true;
+    std::vector<Binding> onEndEdit;
+    void endEdit();
+    static void reflect(TypeBuilder<InputField>& t) {
+        t.field("text", &InputField::text)
+            .field("interactable", &InputField::interactable)
+            .field("onEndEdit", &InputField::onEndEdit)
+            .op("endEdit", &InputField::endEdit);
+    }
 };
 
 class Button : public Component {

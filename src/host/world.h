@@ -1,6 +1,7 @@
 #pragma once
 // The world: the scene objects of the running scenes and the services the
 // game reaches. Built and stepped by the engine; the game holds references.
+#include "host/adverts.h"
 #include "host/app.h"
 #include "host/audio.h"
 #include "host/game_object.h"
@@ -61,6 +62,8 @@ public:
     Input& input();
     Audio& audio();
     Application& app();
+    AdvertService& adverts();
+    VideoAdService& videoAdverts();
     Scenes& scenes();
     Settings& settings();
     const Assets& assets() const;

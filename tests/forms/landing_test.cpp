@@ -6,6 +6,20 @@ TEST_F(WalkerTest, AfterALandingTheCharacterWalksOnWithinAFewFrames) {
     build(VehicleGameControl::kKeyboard);
     step(20); // the animator settles in "Grounded"
     ASSERT_TRUE(character().m_IsGrounded);
+    // How long a walk from standing takes to cover 0.2 units: the yardstick for walking on after the landing.
+    const auto framesToWalk = [&] {
+        const host::Vec3 from = robot().transform().position();
+        world().input().keyDown(host::Key::W);
+        int frames = 0;
+        while (host::distance(robot().transform().position(), from) < 0.2f && frames < 60) {
+            step();
+            ++frames;
+        }
+        world().input().keyUp(host::Key::W);
+        return frames;
+    };
+    const int fromStanding = framesToWalk();
+    step(60); // stand still again
     world().input().keyDown(host::Key::Space);
     step();
     world().input().keyUp(host::Key::Space);
@@ -21,13 +35,6 @@ TEST_F(WalkerTest, AfterALandingTheCharacterWalksOnWithinAFewFrames) {
     const float peakTime = 12.0f / (2 * 9.81f); // jump power against doubled gravity
     EXPECT_LT(airborne, static_cast<int>(2 * peakTime * 60) + 12) << "grounded soon after touching down";
 
-    const host::Vec3 landed = robot().transform().position();
-    world().input().keyDown(host::Key::W);
-    int frames = 0;
-    while (host::distance(robot().transform().position(), landed) < 0.2f && frames < 60) {
-        step();
-        ++frames;
-    }
-    EXPECT_LT(frames, 15) << "walks on from where it landed";
+    EXPECT_LE(framesToWalk(), fromStanding + 3) << "walks on from where it landed as from standing";
     EXPECT_TRUE(character().m_IsGrounded);
 }

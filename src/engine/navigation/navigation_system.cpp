@@ -361,10 +361,26 @@ void NavigationSystem::applyTarget(NavAgentRecord& r) {
     dtPolyRef ref = 0;
     float nearest[3];
     query_->findNearestPoly(v(r.destination), kTargetReach, filter_.get(), &ref, nearest);
-    if (ref)
-        crowd_->requestMoveTarget(r.crowdIndex, ref, nearest);
-    else
+    if (!ref)
         crowd_->resetMoveTarget(r.crowdIndex);
+    else if (!slideTarget(r, nearest))
+        crowd_->requestMoveTarget(r.crowdIndex, ref, nearest);
+}
+
+// Chasers set their destination every frame. A target that moved a little
+// slides along the agent's corridor instead of asking for a new path; when
+// the slide cannot reach the new point the path is planned again.
+bool NavigationSystem::slideTarget(NavAgentRecord& r, const float* target) {
+    constexpr float kSlideRange = 1.0f;
+    constexpr float kReached = 1e-3f;
+    dtCrowdAgent* a = crowd_->getEditableAgent(r.crowdIndex);
+    if (!a || a->targetState != DT_CROWDAGENT_TARGET_VALID || a->targetReplan) return false;
+    if (dtVdist2DSqr(a->targetPos, target) > kSlideRange * kSlideRange) return false;
+    a->corridor.moveTargetPosition(target, query_.get(), filter_.get());
+    if (dtVdistSqr(a->corridor.getTarget(), target) > kReached * kReached) return false;
+    dtVcopy(a->targetPos, a->corridor.getTarget());
+    a->targetRef = a->corridor.getLastPoly();
+    return true;
 }
 
 void NavigationSystem::resolveKind(NavAgentRecord& r) {

@@ -107,6 +107,7 @@ private:
     bool seat(NavAgentRecord& r, host::Vec3 feet);
     void unseat(NavAgentRecord& r);
     void applyTarget(NavAgentRecord& r);
+    bool slideTarget(NavAgentRecord& r, const float* target);
     void writeBack(NavAgentRecord& r, float dt);
     void pushParameters(NavAgentRecord& r);
     // Path length from the agent along its corridor, or -1 without a valid path.

@@ -19,6 +19,7 @@ host::Vec3 velocityOf(const PhysicsCollider& c) {
 
 void ContactEvents::collect(btCollisionDispatcher& dispatcher,
                             const std::array<std::uint32_t, host::kLayerCount>& ignored) {
+    dropForgotten();
     nextTriggers_.clear();
     nextContacts_.clear();
     const int count = dispatcher.getNumManifolds();
@@ -115,9 +116,21 @@ void ContactEvents::emitCollision(const Touch& t) {
 }
 
 void ContactEvents::forget(const PhysicsCollider& c) {
-    auto involves = [&c](const Touch& t) { return t.a == &c || t.b == &c; };
+    forgotten_.push_back(c.id);
+    // Without steps (time stopped) the list is tidied as it grows.
+    if (forgotten_.size() > 64 + triggers_.size() + contacts_.size()) dropForgotten();
+}
+
+void ContactEvents::dropForgotten() {
+    if (forgotten_.empty()) return;
+    std::sort(forgotten_.begin(), forgotten_.end());
+    auto involves = [this](const Touch& t) {
+        return std::binary_search(forgotten_.begin(), forgotten_.end(), t.key.a) ||
+               std::binary_search(forgotten_.begin(), forgotten_.end(), t.key.b);
+    };
     std::erase_if(triggers_, involves);
     std::erase_if(contacts_, involves);
+    forgotten_.clear();
 }
 
 void ContactEvents::dispatch() {

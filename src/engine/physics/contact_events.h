@@ -18,7 +18,8 @@ public:
                  const std::array<std::uint32_t, host::kLayerCount>& ignored);
     // Calls the hooks for the events of the last collect.
     void dispatch();
-    // Drops the collider's pairs without events (it left the simulation).
+    // Drops the collider's pairs without events (it left the simulation);
+    // they go at the next collect, so removing many colliders stays linear.
     void forget(const PhysicsCollider& c);
 
 private:
@@ -40,6 +41,7 @@ private:
         host::Collision collision;
     };
 
+    void dropForgotten();
     void emitTrigger(Kind kind, const Touch& t);
     void emitCollision(const Touch& t);
 
@@ -49,6 +51,7 @@ private:
     std::vector<Touch> nextTriggers_;
     std::vector<Touch> nextContacts_;
     std::vector<Event> pending_;
+    std::vector<std::uint64_t> forgotten_; // collider ids
 };
 
 } // namespace engine

@@ -64,9 +64,10 @@ Vec3 Rigidbody::velocity() const {
 }
 
 void Rigidbody::setVelocity(Vec3 v) {
-    if (record_)
+    if (record_) {
         record_->body->setLinearVelocity(engine::toBt(v));
-    else
+        engine::PhysicsWorld::wake(*record_);
+    } else
         velocity_ = v;
 }
 
@@ -75,14 +76,16 @@ Vec3 Rigidbody::angularVelocity() const {
 }
 
 void Rigidbody::setAngularVelocity(Vec3 degreesPerSecond) {
-    if (record_)
+    if (record_) {
         record_->body->setAngularVelocity(engine::toBt(degreesPerSecond * kDeg2Rad));
-    else
+        engine::PhysicsWorld::wake(*record_);
+    } else
         angularVelocity_ = degreesPerSecond;
 }
 
 void Rigidbody::addForce(Vec3 force, ForceMode mode) {
     if (!record_ || record_->kinematic) return;
+    engine::PhysicsWorld::wake(*record_);
     btRigidBody& b = *record_->body;
     const btVector3 f = engine::toBt(force);
     switch (mode) {
@@ -105,6 +108,7 @@ void Rigidbody::addRelativeForce(Vec3 force, ForceMode mode) { addForce(rotation
 
 void Rigidbody::addTorque(Vec3 torque, ForceMode mode) {
     if (!record_ || record_->kinematic) return;
+    engine::PhysicsWorld::wake(*record_);
     btRigidBody& b = *record_->body;
     const btVector3 t = engine::toBt(torque);
     switch (mode) {

@@ -3,6 +3,7 @@
 #include "engine/physics/bullet_math.h"
 #include "host/physics.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -28,12 +29,17 @@ struct PhysicsBody;
 struct PhysicsCollider {
     host::Collider* component = nullptr;
     std::uint64_t id = 0;        // creation order, for a deterministic event order
+    std::size_t index = 0;       // place in the world's list
     PhysicsBody* body = nullptr; // the attached body, if any
     bool inCompound = false;     // a solid part of body's shape, else `object` is its own
     ShapeParams params;
     bool trigger = false;
     int layer = 0;
     btTransform local = btTransform::getIdentity(); // relative to the body, or the object pose
+    // The host values the collider was last placed from.
+    host::Vec3 center;
+    host::Vec3 placedPosition;
+    host::Quat placedRotation;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;
 };
@@ -41,7 +47,9 @@ struct PhysicsCollider {
 struct PhysicsBody {
     host::Rigidbody* component = nullptr;
     std::uint64_t id = 0;
-    std::vector<PhysicsCollider*> parts;
+    std::size_t index = 0;
+    std::vector<PhysicsCollider*> parts;  // solid colliders, in the body's shape
+    std::vector<PhysicsCollider*> riders; // triggers moving with the body
     std::unique_ptr<btCompoundShape> compound;
     btEmptyShape empty;
     std::unique_ptr<btRigidBody> body;
@@ -51,6 +59,8 @@ struct PhysicsBody {
     bool gravity = true;
     host::RigidbodyConstraints constraints = host::RigidbodyConstraints::None;
     int layer = 0;
+    bool awake = true;    // as of the last write-back
+    bool stirred = false; // woken by code since the last step
     // The transform pose last written by the simulation; a different one
     // means code moved the object.
     host::Vec3 writtenPosition;

@@ -1,6 +1,7 @@
 #include "engine/physics/physics_world.h"
 
 #include "engine/world_impl.h"
+#include "host/reflect.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,24 +59,26 @@ PhysicsWorld::PhysicsWorld() {
     filter_.world = this;
     broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
     dynamics_.setGravity(toBt(gravity_));
+    // Sleeping and unmoved objects keep their bounds; what code moves is
+    // updated where it is moved.
+    dynamics_.setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    for (auto& b : bodies_) {
-        dynamics_.removeRigidBody(b->body.get());
-        b->component->record_ = nullptr;
-    }
-    for (auto& c : colliders_) {
-        if (c->object) dynamics_.removeCollisionObject(c->object.get());
-        c->component->record_ = nullptr;
-    }
+    bodies_.forEach([&](PhysicsBody& b) {
+        dynamics_.removeRigidBody(b.body.get());
+        b.component->record_ = nullptr;
+    });
+    colliders_.forEach([&](PhysicsCollider& c) {
+        if (c.object) dynamics_.removeCollisionObject(c.object.get());
+        c.component->record_ = nullptr;
+    });
 }
 
 void PhysicsWorld::setGravity(host::Vec3 g) {
     gravity_ = g;
     dynamics_.setGravity(toBt(g));
-    for (auto& b : bodies_)
-        applyBodyParams(*b);
+    bodies_.forEach([&](PhysicsBody& b) { applyBodyParams(b); });
 }
 
 void PhysicsWorld::ignoreLayerCollision(int a, int b, bool ignore) {
@@ -96,8 +99,7 @@ void PhysicsWorld::addCollider(host::Collider& c) {
     auto r = std::make_unique<PhysicsCollider>();
     r->component = &c;
     r->id = nextId_++;
-    c.record_ = r.get();
-    colliders_.push_back(std::move(r));
+    c.record_ = &colliders_.add(std::move(r));
     attach(*c.record_);
 }
 
@@ -106,7 +108,7 @@ void PhysicsWorld::removeCollider(host::Collider& c) {
     if (!r) return;
     detach(*r);
     c.record_ = nullptr;
-    std::erase_if(colliders_, [r](const auto& p) { return p.get() == r; });
+    colliders_.remove(*r);
 }
 
 void PhysicsWorld::attach(PhysicsCollider& r) {
@@ -116,6 +118,9 @@ void PhysicsWorld::attach(PhysicsCollider& r) {
     r.shape->setUserPointer(&r);
     r.trigger = c.isTrigger;
     r.layer = c.gameObject().layer();
+    r.center = c.center;
+    r.placedPosition = c.transform().position();
+    r.placedRotation = c.transform().rotation();
     host::Rigidbody* rb = nearestBody(c);
     r.body = rb ? rb->record_ : nullptr;
     r.inCompound = r.body && !r.trigger;
@@ -137,9 +142,17 @@ void PhysicsWorld::attach(PhysicsCollider& r) {
     int flags = r.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (r.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     r.object->setCollisionFlags(flags);
-    if (r.body) r.object->setActivationState(DISABLE_DEACTIVATION);
+    // Triggers keep looking for what they meet, sleeping bodies included; a
+    // solid collider without a body only matters to what moves, as Bullet's
+    // static bodies.
+    if (r.body)
+        r.object->setActivationState(DISABLE_DEACTIVATION);
+    else if (!r.trigger)
+        r.object->setActivationState(ISLAND_SLEEPING);
     r.object->setWorldTransform(objectPose(c.transform()) * centerOffset(c));
     dynamics_.addCollisionObject(r.object.get(), kGroup, kMask);
+    if (r.body) r.body->riders.push_back(&r);
+    wakeAround(*r.object);
 }
 
 void PhysicsWorld::detach(PhysicsCollider& r) {
@@ -148,6 +161,8 @@ void PhysicsWorld::detach(PhysicsCollider& r) {
         std::erase(r.body->parts, &r);
         rebuildBody(*r.body);
     } else if (r.object) {
+        wakeAround(*r.object);
+        if (r.body) std::erase(r.body->riders, &r);
         dynamics_.removeCollisionObject(r.object.get());
         r.object.reset();
     }
@@ -167,7 +182,6 @@ void PhysicsWorld::addBody(host::Rigidbody& rb) {
     b->body->setUserIndex(kBodyObject);
     b->body->setUserIndex3(0); // never a trigger itself
     b->body->setFlags(b->body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
-    b->body->setActivationState(DISABLE_DEACTIVATION);
     b->body->setDamping(0, 0);
     const host::Transform& t = rb.transform();
     b->body->setWorldTransform(objectPose(t));
@@ -176,8 +190,7 @@ void PhysicsWorld::addBody(host::Rigidbody& rb) {
     b->writtenRotation = t.rotation();
     b->body->setLinearVelocity(toBt(rb.velocity_));
     b->body->setAngularVelocity(toBt(rb.angularVelocity_ * host::kDeg2Rad));
-    rb.record_ = b.get();
-    bodies_.push_back(std::move(b));
+    rb.record_ = &bodies_.add(std::move(b));
     PhysicsBody& body = *rb.record_;
     rebuildBody(body);
     // Colliders below that now belong to this body move into it.
@@ -193,30 +206,51 @@ void PhysicsWorld::removeBody(host::Rigidbody& rb) {
     if (!b) return;
     rb.velocity_ = toHost(b->body->getLinearVelocity());
     rb.angularVelocity_ = toHost(b->body->getAngularVelocity()) * host::kRad2Deg;
+    wakeAround(*b->body);
     dynamics_.removeRigidBody(b->body.get());
     rb.record_ = nullptr;
-    std::vector<PhysicsCollider*> orphans;
-    for (auto& c : colliders_)
-        if (c->body == b) orphans.push_back(c.get());
+    std::vector<PhysicsCollider*> orphans = b->parts;
+    orphans.insert(orphans.end(), b->riders.begin(), b->riders.end());
+    // They go back into the simulation in the order they were made.
+    std::sort(orphans.begin(), orphans.end(),
+              [](const PhysicsCollider* x, const PhysicsCollider* y) { return x->id < y->id; });
     b->parts.clear();
     for (PhysicsCollider* c : orphans) {
         c->inCompound = false;
         detach(*c);
     }
-    std::erase_if(bodies_, [b](const auto& p) { return p.get() == b; });
+    bodies_.remove(*b);
     for (PhysicsCollider* c : orphans)
         attach(*c);
 }
 
 void PhysicsWorld::objectDestroyed(host::GameObject& object) {
+    static const host::TypeInfo* const colliderKinds[] = {&host::typeInfo<host::BoxCollider>(),
+                                                          &host::typeInfo<host::SphereCollider>(),
+                                                          &host::typeInfo<host::CapsuleCollider>()};
+    static const host::TypeInfo* const bodyKind = &host::typeInfo<host::Rigidbody>();
     for (const auto& c : object.components()) {
-        if (auto* col = dynamic_cast<host::Collider*>(c.get())) removeCollider(*col);
-        if (auto* rb = dynamic_cast<host::Rigidbody*>(c.get())) removeBody(*rb);
+        // Physics components leave the simulation in their disable hook; the
+        // kind is checked by its type record first, as casts are slow in bulk.
+        const host::TypeInfo* kind = &c->type();
+        if (!(kind->hooks & host::HookOnDisable)) continue;
+        if (kind == bodyKind) {
+            removeBody(static_cast<host::Rigidbody&>(*c));
+        } else if (std::find(std::begin(colliderKinds), std::end(colliderKinds), kind) !=
+                   std::end(colliderKinds)) {
+            removeCollider(static_cast<host::Collider&>(*c));
+        } else {
+            if (auto* col = dynamic_cast<host::Collider*>(c.get())) removeCollider(*col);
+            if (auto* rb = dynamic_cast<host::Rigidbody*>(c.get())) removeBody(*rb);
+        }
     }
 }
 
 void PhysicsWorld::rebuildBody(PhysicsBody& b) {
-    if (b.body->isInWorld()) dynamics_.removeRigidBody(b.body.get());
+    if (b.body->isInWorld()) {
+        wakeAround(*b.body);
+        dynamics_.removeRigidBody(b.body.get());
+    }
     b.compound.reset();
     if (b.parts.empty()) {
         b.body->setCollisionShape(&b.empty);
@@ -266,12 +300,16 @@ void PhysicsWorld::applyBodyParams(PhysicsBody& b) {
     body.setAngularFactor({free(RigidbodyConstraints::FreezeRotationX),
                            free(RigidbodyConstraints::FreezeRotationY),
                            free(RigidbodyConstraints::FreezeRotationZ)});
+    wake(b);
 }
 
 void PhysicsWorld::teleport(PhysicsBody& b, const btTransform& t) {
+    wakeAround(*b.body);
+    wake(b);
     b.body->setWorldTransform(t);
     b.body->setInterpolationWorldTransform(t);
     dynamics_.updateSingleAabb(b.body.get());
+    wakeAround(*b.body);
     if (b.kinematic) return;
     host::Transform& tr = b.component->transform();
     tr.setPositionAndRotation(toHost(t.getOrigin()), toHost(t.getRotation()));
@@ -287,7 +325,8 @@ void PhysicsWorld::syncCollider(PhysicsCollider& r) {
         return;
     }
     const ShapeParams p = shapeParams(c);
-    if (!(p == r.params)) {
+    const bool reshaped = !(p == r.params);
+    if (reshaped) {
         r.params = p;
         auto shape = buildShape(p);
         shape->setUserPointer(&r);
@@ -295,13 +334,26 @@ void PhysicsWorld::syncCollider(PhysicsCollider& r) {
         const auto old = std::move(r.shape);
         r.shape = std::move(shape);
         if (r.object) {
+            wakeAround(*r.object);
             r.object->setCollisionShape(r.shape.get());
             dynamics_.refreshBroadphaseProxy(r.object.get());
+            wakeAround(*r.object);
         }
         if (r.inCompound) rebuildBody(*r.body);
     }
+    // Most colliders neither move nor change from one step to the next; the
+    // host values they were placed from are compared before any pose is built.
+    const host::Transform& ct = c.transform();
+    const host::Vec3 at = ct.position();
+    const host::Quat turn = ct.rotation();
+    const bool placed =
+        !reshaped && c.center == r.center && at == r.placedPosition && turn == r.placedRotation;
+    r.center = c.center;
+    r.placedPosition = at;
+    r.placedRotation = turn;
     if (r.inCompound) {
         const host::Transform& bt = r.body->component->transform();
+        if (placed && &ct == &bt) return;
         const btTransform local =
             &c.transform() == &bt ? centerOffset(c)
                                   : objectPose(bt).inverse() * objectPose(c.transform()) * centerOffset(c);
@@ -315,12 +367,16 @@ void PhysicsWorld::syncCollider(PhysicsCollider& r) {
     if (layer != r.layer) {
         r.layer = layer;
         r.object->setUserIndex2(layer);
+        wakeAround(*r.object);
         dynamics_.refreshBroadphaseProxy(r.object.get());
     }
-    const btTransform world = objectPose(c.transform()) * centerOffset(c);
+    if (placed) return;
+    const btTransform world = pose(at, turn) * centerOffset(c);
     if (!(world == r.object->getWorldTransform())) {
+        wakeAround(*r.object);
         r.object->setWorldTransform(world);
         dynamics_.updateSingleAabb(r.object.get());
+        wakeAround(*r.object);
     }
 }
 
@@ -335,6 +391,8 @@ void PhysicsWorld::syncBody(PhysicsBody& b) {
     if (layer != b.layer) {
         b.layer = layer;
         b.body->setUserIndex2(layer);
+        wakeAround(*b.body);
+        wake(b);
         dynamics_.refreshBroadphaseProxy(b.body.get());
     }
     host::Transform& t = b.component->transform();
@@ -345,8 +403,17 @@ void PhysicsWorld::syncBody(PhysicsBody& b) {
     b.hasMovePosition = b.hasMoveRotation = false;
     if (b.kinematic) {
         if (moved) t.setPositionAndRotation(toHost(target.getOrigin()), toHost(target.getRotation()));
-        // Only the world pose changes, so Bullet derives the kinematic velocity.
-        b.body->setWorldTransform(objectPose(t));
+        // Only the world pose changes, so Bullet derives the kinematic velocity;
+        // a kinematic body left where it is may fall asleep.
+        const host::Vec3 at = t.position();
+        const host::Quat turn = t.rotation();
+        if (at == b.writtenPosition && turn == b.writtenRotation) return;
+        b.writtenPosition = at;
+        b.writtenRotation = turn;
+        const btTransform placed = pose(at, turn);
+        if (placed == b.body->getWorldTransform()) return;
+        b.body->setWorldTransform(placed);
+        wake(b);
     } else if (moved) {
         teleport(b, target);
     } else if (t.position() != b.writtenPosition || !(t.rotation() == b.writtenRotation)) {
@@ -357,44 +424,73 @@ void PhysicsWorld::syncBody(PhysicsBody& b) {
 void PhysicsWorld::syncTransforms() {
     if (filterChanged_) {
         filterChanged_ = false;
-        for (auto& b : bodies_)
-            dynamics_.refreshBroadphaseProxy(b->body.get());
-        for (auto& c : colliders_)
-            if (c->object) dynamics_.refreshBroadphaseProxy(c->object.get());
+        // Pairs are rebuilt from scratch: everything takes part again.
+        bodies_.forEach([&](PhysicsBody& b) {
+            wake(b);
+            dynamics_.refreshBroadphaseProxy(b.body.get());
+        });
+        colliders_.forEach([&](PhysicsCollider& c) {
+            if (c.object) dynamics_.refreshBroadphaseProxy(c.object.get());
+        });
     }
-    for (size_t i = 0; i < bodies_.size(); ++i)
-        syncBody(*bodies_[i]);
-    for (size_t i = 0; i < colliders_.size(); ++i)
-        syncCollider(*colliders_[i]);
+    bodies_.forEach([&](PhysicsBody& b) { syncBody(b); });
+    colliders_.forEach([&](PhysicsCollider& c) { syncCollider(c); });
+}
+
+void PhysicsWorld::wakeAround(const btCollisionObject& o) {
+    const btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+    // Triggers push nothing, and stay awake to see sleeping bodies.
+    if (!anyAsleep_ || !proxy || o.getUserIndex3() == 1) return;
+    struct Waker : btBroadphaseAabbCallback {
+        bool process(const btBroadphaseProxy* p) override {
+            auto* o = static_cast<btCollisionObject*>(p->m_clientObject);
+            if (o->getUserIndex() == kBodyObject && !o->isActive()) o->activate(true);
+            return true;
+        }
+    } waker;
+    broadphase_.aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, waker);
 }
 
 void PhysicsWorld::applyDrag(float dt) {
-    for (auto& b : bodies_) {
-        if (b->kinematic) continue;
-        btRigidBody& body = *b->body;
+    bodies_.forEach([&](PhysicsBody& b) {
+        if (b.kinematic || !b.body->isActive()) return;
+        btRigidBody& body = *b.body;
         // Bullet applies the axis factors to forces only; velocities set by code need them too.
         body.setLinearVelocity(body.getLinearVelocity() * body.getLinearFactor() /
-                               (1 + b->component->drag * dt));
+                               (1 + b.component->drag * dt));
         body.setAngularVelocity(body.getAngularVelocity() * body.getAngularFactor() /
-                                (1 + b->component->angularDrag * dt));
-    }
+                                (1 + b.component->angularDrag * dt));
+    });
 }
 
 void PhysicsWorld::writeBack() {
-    for (auto& b : bodies_) {
-        if (b->kinematic) continue;
-        const btTransform& t = b->body->getWorldTransform();
-        host::Transform& tr = b->component->transform();
+    anyAsleep_ = false;
+    bodies_.forEach([&](PhysicsBody& b) {
+        const bool awake = b.body->isActive();
+        anyAsleep_ |= !awake;
+        if (b.kinematic) {
+            // Awake in the steps code moves it and the one after, in which
+            // Bullet brings its velocity back to zero; then at rest.
+            if (awake && !b.stirred) b.body->setActivationState(ISLAND_SLEEPING);
+            b.stirred = false;
+            return;
+        }
+        // A sleeping body stays where its last awake step left it.
+        if (!awake && !b.awake) return;
+        b.awake = awake;
+        const btTransform& t = b.body->getWorldTransform();
+        host::Transform& tr = b.component->transform();
         tr.setPositionAndRotation(toHost(t.getOrigin()), toHost(t.getRotation()));
-        b->writtenPosition = tr.position();
-        b->writtenRotation = tr.rotation();
-    }
+        b.writtenPosition = tr.position();
+        b.writtenRotation = tr.rotation();
+    });
 }
 
 void PhysicsWorld::physicsStep(host::World&, float dt) {
     syncTransforms();
     applyDrag(dt);
     dynamics_.stepSimulation(dt, 0, dt);
+    dynamics_.releasePredicted();
     writeBack();
     events_.collect(dispatcher_, ignored_);
     events_.dispatch();

@@ -2,11 +2,14 @@
 // The Bullet world behind host::Physics: one per host world, stepped by the
 // frame loop at the fixed step.
 #include "engine/physics/contact_events.h"
+#include "engine/physics/dynamics_world.h"
 #include "engine/physics/physics_records.h"
+#include "engine/physics/record_list.h"
 #include "engine/subsystem.h"
 #include "host/world.h"
 
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -44,8 +47,17 @@ public:
     void removeBody(host::Rigidbody& rb);
     // Places a body (and, for a dynamic one, its transform) at once.
     void teleport(PhysicsBody& b, const btTransform& t);
+    // Wakes a body for something code did to it.
+    static void wake(PhysicsBody& b) {
+        b.body->activate(true);
+        b.stirred = true;
+    }
 
     btDiscreteDynamicsWorld& dynamics() { return dynamics_; }
+    std::size_t colliderCount() const { return colliders_.size(); }
+    std::size_t bodyCount() const { return bodies_.size(); }
+    // Record slots held, holes left by removals included.
+    std::size_t recordSlots() const { return colliders_.capacity() + bodies_.capacity(); }
 
 protected:
     bool castRay(host::Vec3 origin, host::Vec3 direction, float maxDistance, int layerMask,
@@ -68,6 +80,9 @@ private:
     void syncBody(PhysicsBody& b);
     void applyDrag(float dt);
     void writeBack();
+    // Wakes sleeping bodies whose bounds meet the object's, before and after
+    // code moves, reshapes or removes it.
+    void wakeAround(const btCollisionObject& o);
     std::vector<host::Collider*> overlap(btCollisionShape& shape, const btTransform& at, int layerMask,
                                          host::QueryTriggers triggers);
     bool layersCollide(int a, int b) const { return !((ignored_[a & 31] >> (b & 31)) & 1u); }
@@ -76,11 +91,12 @@ private:
     btCollisionDispatcher dispatcher_{&config_};
     btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
-    btDiscreteDynamicsWorld dynamics_{&dispatcher_, &broadphase_, &solver_, &config_};
     PairFilter filter_;
-    std::vector<std::unique_ptr<PhysicsCollider>> colliders_; // creation order
-    std::vector<std::unique_ptr<PhysicsBody>> bodies_;
+    DynamicsWorld dynamics_{dispatcher_, broadphase_, solver_, config_, filter_};
+    RecordList<PhysicsCollider> colliders_;
+    RecordList<PhysicsBody> bodies_;
     std::uint64_t nextId_ = 1;
+    bool anyAsleep_ = false; // as of the last write-back
     std::array<std::uint32_t, host::kLayerCount> ignored_{};
     bool filterChanged_ = false;
     host::Vec3 gravity_{0, -9.81f, 0};

@@ -1,0 +1,8 @@
+#pragma once
+// Places the level-selection advert (interstitial first) when its panel opens.
+#include "host/reflect.h"
+
+class selectionad : public host::Component {
+public:
+    void onEnable() override;
+};
