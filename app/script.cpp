@@ -3,8 +3,6 @@
 #include "host/file_read.h"
 #include "script_lexer.h"
 
-#include <algorithm>
-
 namespace app {
 
 namespace {
@@ -241,11 +239,6 @@ private:
 };
 
 } // namespace
-
-bool Script::hasTimed() const {
-    return std::any_of(commands.begin(), commands.end(),
-                       [](const Command& c) { return c.when != When::Before; });
-}
 
 Script parseScript(std::string_view text, const std::string& file) {
     Script script;

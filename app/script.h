@@ -75,7 +75,6 @@ struct Command {
 
 struct Script {
     std::vector<Command> commands;
-    bool hasTimed() const;
 };
 
 // `file` names the script in messages. Throws ScriptError for the first bad line.

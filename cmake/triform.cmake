@@ -1,23 +1,51 @@
 # Shared helpers for the project's targets.
 
+option(TRIFORM_WERROR "Treat warnings in project code as errors" OFF)
+
 function(triform_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(TRIFORM_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
   # GCC 12 reports impossible overlaps inside std::string concatenation at -O2 (a known false positive).
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     target_compile_options(${target} PRIVATE -Wno-restrict)
   endif()
 endfunction()
 
-# triform_library(NAME DIR [DEPS ...]): one static library from the sources of a folder under src/.
+# Game code sees src/ through this folder, which links host/ and the game folders but not engine/:
+# an include of "engine/..." from game code does not compile.
+set(TRIFORM_GAME_INCLUDE ${PROJECT_BINARY_DIR}/game_include)
+file(MAKE_DIRECTORY ${TRIFORM_GAME_INCLUDE})
+
+# triform_library(NAME DIR): one static library from the sources of a folder under src/, nothing while
+# the folder has no sources. It joins triform_game, which every program links whole, so that each
+# component kind's registration is kept although nothing refers to it by name. The libraries do not link
+# each other: all of them are in every program, and a library named twice in a whole-archive link would
+# define its symbols twice. Game code reaches the headers of the others through TRIFORM_GAME_INCLUDE, and
+# the layering test holds it to its layer.
 function(triform_library name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp)
   if(NOT sources)
     return()
   endif()
-  add_library(${name} SHARED ${sources})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${name} PUBLIC ${ARGN})
+  add_library(${name} STATIC ${sources})
+  if(dir STREQUAL "engine")
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  else()
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${dir} ${TRIFORM_GAME_INCLUDE}/${dir} SYMBOLIC)
+    target_include_directories(${name} PUBLIC ${TRIFORM_GAME_INCLUDE})
+  endif()
   triform_warnings(${name})
+  set_property(GLOBAL APPEND PROPERTY TRIFORM_GAME_LIBRARIES ${name})
+endfunction()
+
+# triform_game_target(): the one list of libraries that every program links, after the libraries.
+function(triform_game_target)
+  get_property(libraries GLOBAL PROPERTY TRIFORM_GAME_LIBRARIES)
+  list(JOIN libraries "," joined)
+  add_library(triform_game INTERFACE)
+  target_link_libraries(triform_game INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${joined}>")
 endfunction()
 
 # triform_test(NAME DIR [DEPS ...]): one GoogleTest program from the sources of a folder under tests/.
@@ -28,9 +56,7 @@ function(triform_test name dir)
   endif()
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest_main)
-  # Component kinds register when their library loads: keep every library.
-  target_link_options(${name} PRIVATE "LINKER:--no-as-needed")
+  target_link_libraries(${name} PRIVATE ${ARGN} triform_game GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE TRIFORM_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              TRIFORM_BINARY_DIR="${PROJECT_BINARY_DIR}")
   triform_warnings(${name})

@@ -1,7 +1,8 @@
 #include "host/log.h"
 #include "host/reflect.h"
 
-#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 
 namespace host {
@@ -25,12 +26,32 @@ const OperationInfo* TypeInfo::operation(std::string_view n) const {
     return nullptr;
 }
 
-void registerType(const TypeInfo& type) { registry().insert_or_assign(type.name, &type); }
+bool TypeInfo::isKindOf(const TypeInfo& base) const {
+    return this == &base || (raise && base.catches && base.catches(raise));
+}
 
-bool detail::registerNamed(const TypeInfo& info, const char* name) {
-    // The registry is the only writer of a kind's name.
-    const_cast<TypeInfo&>(info).name = name;
-    registerType(info);
+void registerType(const TypeInfo& type) {
+    const auto [it, added] = registry().try_emplace(type.name, &type);
+    if (!added)
+        throw RegistryError("two component kinds are registered as \"" + type.name + "\": in " +
+                            it->second->source + " and in " + type.source);
+}
+
+bool detail::registerNamed(const TypeInfo& info, const char* name, const char* source) {
+    // The registry is the only writer of a kind's name and source.
+    TypeInfo& named = const_cast<TypeInfo&>(info);
+    try {
+        if (!named.name.empty())
+            throw RegistryError("one component kind is registered twice: as \"" + named.name + "\" in " +
+                                named.source + " and as \"" + name + "\" in " + source);
+        named.name = name;
+        named.source = source;
+        registerType(named);
+    } catch (const RegistryError& e) {
+        // Before main nothing could catch it; a kind that is not the one a scene names must not run.
+        std::fprintf(stderr, "triform: %s\n", e.what());
+        std::exit(EXIT_FAILURE);
+    }
     return true;
 }
 

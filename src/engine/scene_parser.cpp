@@ -176,19 +176,12 @@ private:
             ref.component = &t.component();
             bool has = false;
             for (const ComponentRecord& c : ref.object->components)
-                has = has || isKind(*c.type, *ref.component);
+                has = has || c.type->isKindOf(*ref.component);
             // Components of the target may not be read yet: look at its source.
             if (!has) has = sourceHas(*ref.object, *ref.component);
             if (!has) fail(v, json::quote(v.string) + " has no " + ref.component->name + " for " + what);
         }
         return {ref};
-    }
-
-    static bool isKind(const host::TypeInfo& type, const host::TypeInfo& wanted) {
-        if (&type == &wanted) return true;
-        if (!type.create) return false;
-        auto probe = type.create();
-        return wanted.isInstance(probe.get());
     }
 
     static bool sourceHas(const ObjectRecord& o, const host::TypeInfo& wanted) {
@@ -197,7 +190,7 @@ private:
         for (const json::Value& c : list->items) {
             const json::Value* type = c.isObject() ? c.find("type") : nullptr;
             const host::TypeInfo* t = type && type->isString() ? host::findType(type->string) : nullptr;
-            if (t && isKind(*t, wanted)) return true;
+            if (t && t->isKindOf(wanted)) return true;
         }
         return false;
     }
@@ -274,7 +267,7 @@ private:
         ref.kind = FieldKind::Object;
         bool has = false;
         for (const ComponentRecord& c : ref.object->components)
-            has = has || isKind(*c.type, *type);
+            has = has || c.type->isKindOf(*type);
         if (!has && !sourceHas(*ref.object, *type))
             fail(target, json::quote(target.string) + " has no " + type->name);
         const json::Value* arg = v.find("arg");

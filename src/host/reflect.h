@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -77,7 +78,6 @@ struct FieldInfo {
     bool isStatic = false;
     std::function<Value(const Component*)> get;
     std::function<void(Component*, const Value&)> set;
-    std::function<Value()> defaultValue;
 };
 
 enum class ArgKind { None, Int, Float, String, Bool, Object };
@@ -111,12 +111,28 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>()> create;
     std::function<std::unique_ptr<Component>(const Component&)> clone;
     std::function<bool(const Component*)> isInstance;
+    const char* source = ""; // the file that registered the kind, for messages
+
+    // Whether this kind is `base` or derives from it publicly, without making an instance.
+    bool isKindOf(const TypeInfo& base) const;
 
     const FieldInfo* field(std::string_view n) const;
     const OperationInfo* operation(std::string_view n) const;
+
+    // The kind's ancestry, tested the way a handler matches an exception: `raise` throws a null
+    // pointer to the kind, and `catches` tells whether a handler for its own kind takes it.
+    void (*raise)() = nullptr;
+    bool (*catches)(void (*thrower)()) = nullptr;
 };
 
-// Registry lookups; kinds register themselves at program start.
+// Two kinds under one name, or one kind under two names.
+class RegistryError : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
+// Registry lookups; kinds register themselves at program start. Throws RegistryError when the name
+// is taken, leaving the registry as it was.
 void registerType(const TypeInfo& type);
 const TypeInfo* findType(std::string_view name);
 std::vector<const TypeInfo*> registeredTypes();
@@ -329,10 +345,6 @@ public:
         f.type = Codec::type();
         f.get = [member](const Component* c) { return Codec::get(static_cast<const T*>(c)->*member); };
         f.set = [member](Component* c, const Value& v) { Codec::set(static_cast<T*>(c)->*member, v); };
-        f.defaultValue = [member] {
-            T prototype;
-            return Codec::get(prototype.*member);
-        };
         info_.fields.push_back(std::move(f));
         return *this;
     }
@@ -345,7 +357,6 @@ public:
         f.isStatic = true;
         f.get = [variable](const Component*) { return Codec::get(*variable); };
         f.set = [variable](Component*, const Value& v) { Codec::set(*variable, v); };
-        f.defaultValue = [] { return Codec::get(std::remove_cv_t<M>{}); };
         info_.fields.push_back(std::move(f));
         return *this;
     }
@@ -381,6 +392,16 @@ template <class T> const TypeInfo& typeInfo() {
             };
         }
         t.isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
+        t.raise = [] { throw static_cast<const T*>(nullptr); };
+        t.catches = [](void (*thrower)()) -> bool {
+            try {
+                thrower();
+            } catch (const T*) {
+                return true;
+            } catch (...) {
+            }
+            return false;
+        };
         if constexpr (requires(TypeBuilder<T> & b) { T::reflect(b); }) {
             TypeBuilder<T> builder(t);
             T::reflect(builder);
@@ -391,7 +412,9 @@ template <class T> const TypeInfo& typeInfo() {
 }
 
 namespace detail {
-bool registerNamed(const TypeInfo& info, const char* name);
+// Names and registers a kind from a static initialiser; a refused registration ends the program
+// before main with a message naming both sides.
+bool registerNamed(const TypeInfo& info, const char* name, const char* source);
 } // namespace detail
 
 template <class T> T* GameObject::addComponent() { return static_cast<T*>(addComponent(typeInfo<T>())); }
@@ -402,6 +425,6 @@ template <class T> T* GameObject::addComponent() { return static_cast<T*>(addCom
 #define TRIFORM_COMPONENT_NAMED(Type, Name)                                                                  \
     namespace {                                                                                              \
     [[maybe_unused]] const bool triformRegistered_##Name =                                                   \
-        ::host::detail::registerNamed(::host::typeInfo<Type>(), #Name);                                      \
+        ::host::detail::registerNamed(::host::typeInfo<Type>(), #Name, __FILE__);                            \
     }
 #define TRIFORM_COMPONENT(Type) TRIFORM_COMPONENT_NAMED(Type, Type)

@@ -14,48 +14,51 @@ using host::Vec3;
 
 namespace {
 
-// Stands in for the game's car entrance: notes each call and how the guide
-// objects stood at that moment.
-class TestEntrance : public host::Component {
+// Tells which of the car entrance's calls ran, by what each does at once:
+// getting in switches the on-foot camera off, getting out the driving canvas.
+// Notes how the guide objects stood at that moment.
+class CallSpy : public host::Component {
 public:
     static inline std::vector<std::string> calls;
-    void enterCar() { note("enterCar"); }
-    void leaveCar() { note("leaveCar"); }
-    static void reflect(host::TypeBuilder<TestEntrance>& t) {
-        t.op("enterCar", &TestEntrance::enterCar).op("leaveCar", &TestEntrance::leaveCar);
-    }
-
-private:
-    void note(const char* what) {
+    std::string call;
+    void onDisable() override {
         const auto active = [this](const char* name) {
-            return world().findPath(name)->activeSelf() ? "1" : "0";
+            const host::GameObject* o = world().findPath(name);
+            return o && o->activeSelf() ? "1" : "0";
         };
-        calls.push_back(std::string(what) + " ball " + active("Ball") + " arrow " + active("Arrow"));
+        calls.push_back(call + " ball " + active("Ball") + " arrow " + active("Arrow"));
     }
+    static void reflect(host::TypeBuilder<CallSpy>& t) { t.field("call", &CallSpy::call); }
 };
 
 } // namespace
 
-TRIFORM_COMPONENT_NAMED(TestEntrance, Car_Enterace)
+TRIFORM_COMPONENT(CallSpy)
 
 namespace {
 
 class DriverTest : public testing_support::WorldTest {
 protected:
-    DriverTest() : WorldTest({.targetFrameRate = 50, .resets = {[] { TestEntrance::calls.clear(); }}}) {}
+    DriverTest() : WorldTest({.targetFrameRate = 50, .resets = {[] { CallSpy::calls.clear(); }}}) {}
 
     void build(int mode, bool entrance = true) {
         load(R"({"name": "door", "objects": [
             {"name": "Ground", "components": [{"type": "BoxCollider", "center": [0, -0.5, 0], "size": [100, 1, 100]}]},
             {"name": "Control", "components": [{"type": "VehicleGameControl", "controlMode": )" +
              std::to_string(mode) + R"(}]},
-            {"name": "Canvas", "children": [{"name": "GetIn"}]},
+            {"name": "Canvas", "children": [{"name": "GetIn"}, {"name": "OnFoot"},
+                {"name": "Driving", "components": [{"type": "CallSpy", "call": "leaveCar"}]}]},
+            {"name": "PlayerCam", "components": [{"type": "CallSpy", "call": "enterCar"}]},
             {"name": "Ball", "active": false},
             {"name": "Arrow"},
             {"name": "Car", "position": [0, 0, 10], "rotation": [0, 90, 0], "children": [
                 {"name": "Door", "tag": "HandleTrigger", "position": [2, 1, 0], "components": [
                     {"type": "BoxCollider", "size": [2, 2, 2], "isTrigger": true})" +
-             (entrance ? R"(, {"type": "Car_Enterace"})" : "") + R"(]},
+             (entrance
+                  ? R"(, {"type": "Car_Enterace", "playercam": "PlayerCam", "playercanvas": "Canvas/OnFoot",
+                                     "cfcanvas": "Canvas/Driving"})"
+                  : "") +
+             R"(]},
                 {"name": "Seat", "position": [-0.4, 0.6, 0.2]},
                 {"name": "Exit", "position": [2, 0.05, 0]}]},
             {"name": "Robot", "tag": "Player", "position": [-10, 0, 0], "components": [
@@ -87,7 +90,7 @@ TEST_F(DriverTest, KeyboardGetInSeatsThePlayerAndGetOutPutsItBesideTheDoor) {
     EXPECT_FALSE(active("Canvas/GetIn")); // away from any door
     world().input().keyDown(Key::F);
     step(2);
-    EXPECT_TRUE(TestEntrance::calls.empty());
+    EXPECT_TRUE(CallSpy::calls.empty());
     world().input().keyUp(Key::F);
 
     walkToDoor();
@@ -96,7 +99,7 @@ TEST_F(DriverTest, KeyboardGetInSeatsThePlayerAndGetOutPutsItBesideTheDoor) {
 
     world().input().keyDown(Key::F);
     step();
-    EXPECT_EQ(TestEntrance::calls, std::vector<std::string>{"enterCar ball 0 arrow 1"});
+    EXPECT_EQ(CallSpy::calls, std::vector<std::string>{"enterCar ball 0 arrow 1"});
     EXPECT_FALSE(active("Canvas/GetIn"));
     EXPECT_EQ(driver().state, VehicleDriver::Entering);
     EXPECT_EQ(robot().transform().parent(), &object("Car/Seat").transform());
@@ -120,12 +123,12 @@ TEST_F(DriverTest, KeyboardGetInSeatsThePlayerAndGetOutPutsItBesideTheDoor) {
 
     // Holding F on does not throw the player straight out again.
     step(20);
-    EXPECT_EQ(TestEntrance::calls.size(), 1u);
+    EXPECT_EQ(CallSpy::calls.size(), 1u);
     world().input().keyUp(Key::F);
     step(2);
     world().input().keyDown(Key::F);
     step();
-    EXPECT_EQ(TestEntrance::calls.back(), "leaveCar ball 0 arrow 1");
+    EXPECT_EQ(CallSpy::calls.back(), "leaveCar ball 0 arrow 1");
     EXPECT_EQ(driver().state, VehicleDriver::Leaving);
     EXPECT_EQ(robot().transform().parent(), nullptr);
     EXPECT_TRUE(robot().transform().find("Body")->gameObject().activeSelf());
@@ -141,7 +144,7 @@ TEST_F(DriverTest, KeyboardGetInSeatsThePlayerAndGetOutPutsItBesideTheDoor) {
     // Back at the door with F still held: the button, but no new entry.
     step(5);
     EXPECT_TRUE(active("Canvas/GetIn"));
-    EXPECT_EQ(TestEntrance::calls.size(), 2u);
+    EXPECT_EQ(CallSpy::calls.size(), 2u);
 
     world().input().keyUp(Key::F);
     walkTo({-10, 0, 0});
@@ -154,7 +157,7 @@ TEST_F(DriverTest, OnScreenTheDrivingFlagGetsInAndOut) {
     walkToDoor();
     world().input().keyDown(Key::F); // the keyboard's key does nothing here
     step(3);
-    EXPECT_TRUE(TestEntrance::calls.empty());
+    EXPECT_TRUE(CallSpy::calls.empty());
 
     VehicleGameControl& control = *object("Control").getComponent<VehicleGameControl>();
     control.getIn();
@@ -163,7 +166,7 @@ TEST_F(DriverTest, OnScreenTheDrivingFlagGetsInAndOut) {
     EXPECT_TRUE(active("Ball"));
     control.getOut();
     step();
-    EXPECT_EQ(TestEntrance::calls,
+    EXPECT_EQ(CallSpy::calls,
               (std::vector<std::string>{"enterCar ball 0 arrow 1", "leaveCar ball 0 arrow 1"}));
     step(30);
     EXPECT_EQ(driver().state, VehicleDriver::OnFoot);
