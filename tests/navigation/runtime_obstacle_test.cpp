@@ -15,6 +15,16 @@ protected:
     const engine::NavMeshUpdate& lastUpdate() { return engine::NavigationSystem::of(world()).lastUpdate(); }
 };
 
+// A path that runs straight from its first corner to its last; a corner may
+// still sit on the line where it crosses a tile corner.
+bool straight(const host::NavMeshPath& path) {
+    float length = 0;
+    for (size_t i = 1; i < path.corners.size(); ++i)
+        length += host::distance(path.corners[i - 1], path.corners[i]);
+    return path.corners.size() >= 2 &&
+           length - host::distance(path.corners.front(), path.corners.back()) < 1e-3f;
+}
+
 // The wall first stands aside; moved across the agent's way, it turns the
 // agent round its end, and the rebuild stays within the tiles it touched.
 TEST_F(RuntimeObstacleTest, AMovedWallTurnsAgentsRoundItsNewPlace) {
@@ -30,7 +40,7 @@ TEST_F(RuntimeObstacleTest, AMovedWallTurnsAgentsRoundItsNewPlace) {
     navigation().rebuild();
     EXPECT_FALSE(lastUpdate().whole);
     EXPECT_GT(lastUpdate().tilesBuilt, 0);
-    EXPECT_LT(lastUpdate().tilesBuilt, 25) << "an 80 x 80 ground has 49 tiles; the wall touches a few";
+    EXPECT_LT(lastUpdate().tilesBuilt, 25) << "an 80 x 80 ground has 81 tiles; the wall touches a few";
 
     float widest = 0;
     for (int i = 0;
@@ -45,7 +55,7 @@ TEST_F(RuntimeObstacleTest, AMovedWallTurnsAgentsRoundItsNewPlace) {
 
     host::NavMeshPath path;
     ASSERT_TRUE(navigation().calculatePath({25, 0, 25}, {35, 0, 35}, path));
-    EXPECT_EQ(path.corners.size(), 2u) << "where the wall stood is open again";
+    EXPECT_TRUE(straight(path)) << "where the wall stood is open again";
 }
 
 // Switching an obstacle on between frames rebuilds its tiles before the next query.
@@ -55,10 +65,10 @@ TEST_F(RuntimeObstacleTest, AnObstacleSwitchedOnBlocksTheWayAtOnce) {
     wall.setEnabled(false);
     host::NavMeshPath path;
     ASSERT_TRUE(navigation().calculatePath({0, 0, -10}, {0, 0, 10}, path));
-    EXPECT_EQ(path.corners.size(), 2u);
+    EXPECT_TRUE(straight(path));
     wall.setEnabled(true);
     ASSERT_TRUE(navigation().calculatePath({0, 0, -10}, {0, 0, 10}, path));
-    EXPECT_GT(path.corners.size(), 2u);
+    EXPECT_FALSE(straight(path));
     EXPECT_FALSE(lastUpdate().whole);
 }
 

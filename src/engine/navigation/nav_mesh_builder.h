@@ -27,7 +27,7 @@ struct NavTileGrid {
     float originX = 0, originZ = 0;
     float cellSize = 0;
     int tilesX = 0, tilesZ = 0;
-    static constexpr int kTileCells = 64;
+    static constexpr int kTileCells = 48;
     float tileSide() const { return cellSize * kTileCells; }
     // Null grid (no tiles) when nothing is walkable.
     static NavTileGrid covering(const std::vector<NavBox>& boxes, const host::NavMeshBuildSettings& settings);
