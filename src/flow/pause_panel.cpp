@@ -1,5 +1,7 @@
 #include "flow/pause_panel.h"
 
+#include "flow/ads_script.h"
+
 #include "host/world.h"
 
 void PausePanel::onEnable() {
@@ -16,6 +18,10 @@ void PausePanel::onDisable() {
     cancelInvoke("pauseNow");
     world().time().setTimeScale(1);
     world().audio().setMasterVolume(1);
+    if (AdsScript* ads = AdsScript::instance.get()) {
+        ads->destroybanner();
+        ads->RequestBanner();
+    }
 }
 
 TRIFORM_COMPONENT(PausePanel)
