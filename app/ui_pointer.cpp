@@ -66,9 +66,11 @@ bool UiPointer::pointer(const std::vector<host::UiElement>& layout, host::Vec2 p
     pressed_ = nullptr;
     if (!released) return captured_;
     if (auto* stick = released->getComponent<OnScreenJoystick>()) stick->release();
+    // Released over the same button, its pictures and labels included.
     auto* button = released->getComponent<host::Button>();
-    const host::UiElement* e = elementOf(layout, released);
-    if (live(button) && e && e->rect.contains(p)) button->click();
+    const host::UiHit hit = host::hitTest(layout, p, takesTouches);
+    if (live(button) && hit.element >= 0 && layout[static_cast<std::size_t>(hit.element)].object == released)
+        button->click();
     return captured_;
 }
 

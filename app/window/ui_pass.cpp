@@ -96,6 +96,7 @@ struct Painter {
         const float px = std::max(1.0f, 2 * e.scale);
         if (sprite == "timer ring" || sprite == "reticle") {
             const float width = sprite == "reticle" ? px * 1.5f : radius * 0.18f;
+            batch.ring(r.center(), radius, radius - width, 1, tint(kTrack, im.color));
             batch.ring(r.center(), radius, radius - width, fill, tint(kRing, im.color));
             if (sprite == "reticle") batch.disc(r.center(), px * 1.5f, tint(kRing, im.color));
         } else if (sprite == "coin") {
