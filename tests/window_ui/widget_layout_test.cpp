@@ -69,11 +69,11 @@ TEST_P(WidgetLayoutTest, AnchoredRectsFollowTheScreen) {
     for (const host::UiElement& e : layout)
         order.push_back(e.object->name());
     EXPECT_EQ(order, (std::vector<std::string>{"Menu", "Centre", "HUD", "Corner", "Badge", "Bar", "Fill"}));
-    for (const auto& [name, expected] : c.rects) {
+    for (const auto& want : c.rects) {
         const auto it = std::find_if(layout.begin(), layout.end(),
-                                     [&](const host::UiElement& e) { return e.object->name() == name; });
-        ASSERT_NE(it, layout.end()) << name;
-        EXPECT_EQ(it->rect, expected) << name;
+                                     [&](const host::UiElement& e) { return e.object->name() == want.first; });
+        ASSERT_NE(it, layout.end()) << want.first;
+        EXPECT_EQ(it->rect, want.second) << want.first;
     }
 }
 
