@@ -6,7 +6,26 @@
 
 namespace window {
 
+namespace {
+
+// A desktop's own display, unless SDL_VIDEODRIVER names one: SDL's other
+// drivers would open a window nobody sees.
+void chooseDisplay() {
+    if (SDL_getenv("SDL_VIDEODRIVER")) return;
+    const char* x11 = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    if (x11 && *x11)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    else if (wayland && *wayland)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
+    else
+        throw WindowError("no display to open a window on (DISPLAY is not set); run under xvfb-run");
+}
+
+} // namespace
+
 SdlWindow::SdlWindow(const char* title, int width, int height, bool vsync) {
+    chooseDisplay();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw WindowError(std::string("no display to open a window on (") + SDL_GetError() +
                           "); set DISPLAY or run under xvfb-run");
