@@ -13,8 +13,8 @@ namespace window_test {
 class Display {
 public:
     Display() {
-        if (const char* d = std::getenv("DISPLAY"); d && *d) {
-            name_ = d;
+        if (!given().empty()) {
+            name_ = given();
             return;
         }
         int fds[2];
@@ -49,6 +49,15 @@ public:
     const std::optional<std::string>& name() const { return name_; }
 
 private:
+    // DISPLAY as the program started, before any test changed it.
+    static const std::string& given() {
+        static const std::string display = [] {
+            const char* d = std::getenv("DISPLAY");
+            return std::string(d ? d : "");
+        }();
+        return display;
+    }
+
     pid_t pid_ = -1;
     std::optional<std::string> name_;
 };

@@ -46,6 +46,9 @@ protected:
         if (!display_.name()) GTEST_SKIP() << "no display: DISPLAY is unset and Xvfb could not start";
         ::setenv("DISPLAY", display_.name()->c_str(), 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // The GL driver and D-Bus keep allocations to the end and are unloaded before the leak check,
+        // so no suppression can name them; the program's own code is leak-checked by the other tests.
+        ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     }
 
     // Plays `scene` with `script`, writing one screenshot at `at` seconds; its pixels.
