@@ -15,8 +15,10 @@ const char* const kUsage = R"(usage:
               [--settings PATH] [--content DIR] [--seed N] [--sounds]
       runs SCENE (default: the bootstrap scene) headless with a script;
       --sounds logs every clip played as "sound OBJECT CLIP"
-  triform play
-      the game in a window
+  triform play [SCENE] [--settings PATH] [--seed N] [--width W --height H] [--script FILE]
+               [--screenshot T:FILE ...] [--frames N] [--font FILE] [--stats] [--content DIR]
+      the game in a window; with --script it runs on fixed frames and --screenshot
+      writes the frame at unscaled time T to a PNG
   triform cml ...
       markup-document tools (triform cml --help)
   triform --help
@@ -77,11 +79,49 @@ std::uint64_t seed(const std::string& text) {
     return v;
 }
 
+int pixels(const std::string& option, const std::string& text) {
+    auto n = parseInt(text);
+    if (!n || *n < 64 || *n > 8192)
+        throw UsageError(option + " needs 64 to 8192 pixels, not \"" + text + "\"");
+    return *n;
+}
+
+PlayOptions::Screenshot screenshot(const std::string& text) {
+    const size_t colon = text.find(':');
+    const auto at = colon == std::string::npos ? std::nullopt : parseFloat(text.substr(0, colon));
+    if (!at || *at < 0 || colon + 1 >= text.size())
+        throw UsageError("--screenshot needs T:FILE (unscaled seconds, then a PNG path), not \"" + text +
+                         "\"");
+    return {*at, text.substr(colon + 1)};
+}
+
+// Options only a window takes; false for any other.
+bool playOption(PlayOptions& p, const std::string& opt, Options& o) {
+    if (opt == "--width") {
+        p.width = pixels(opt, o.value(opt));
+    } else if (opt == "--height") {
+        p.height = pixels(opt, o.value(opt));
+    } else if (opt == "--screenshot") {
+        p.screenshots.push_back(screenshot(o.value(opt)));
+    } else if (opt == "--font") {
+        p.font = o.value(opt);
+    } else if (opt == "--stats") {
+        o.noValue(opt);
+        p.stats = true;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void sessionOptions(CommandLine& cl, Options& o, bool isRun) {
+    const bool isPlay = cl.verb == Verb::Play;
     while (!o.done()) {
         const std::string opt = o.name();
         SessionOptions& s = cl.session;
-        if (opt == "--seed") {
+        if (isPlay && playOption(cl.play, opt, o)) {
+            continue;
+        } else if (opt == "--seed") {
             s.seed = seed(o.value(opt));
         } else if (opt == "--fps") {
             s.fps = positive(opt, o.value(opt));
@@ -126,6 +166,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         cl.cmlArgs.assign(args.begin() + 1, args.end());
     } else if (verb == "play") {
         cl.verb = Verb::Play;
+        Options o(args, 1);
+        sessionOptions(cl, o, true);
     } else if (verb == "demo" || verb == "run") {
         cl.verb = verb == "demo" ? Verb::Demo : Verb::Run;
         Options o(args, 1);

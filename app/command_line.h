@@ -16,9 +16,23 @@ public:
 
 enum class Verb { Help, Demo, Run, Play, Cml };
 
+// What `triform play` adds to a session: the window and what to capture.
+struct PlayOptions {
+    int width = 1280;
+    int height = 720;
+    struct Screenshot {
+        double at = 0; // unscaled seconds
+        std::string file;
+    };
+    std::vector<Screenshot> screenshots;
+    std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    bool stats = false; // frame time split printed when the window closes
+};
+
 struct CommandLine {
     Verb verb = Verb::Help;
     SessionOptions session;
+    PlayOptions play;
     bool settingsGiven = false;
     bool contentGiven = false;
     std::vector<std::string> cmlArgs;

@@ -11,6 +11,10 @@
 #include <filesystem>
 #include <iostream>
 
+#ifdef TRIFORM_WINDOW
+#include "play.h"
+#endif
+
 namespace {
 
 std::filesystem::path executablePath(const char* argv0) {
@@ -28,9 +32,11 @@ int start(app::CommandLine& cl, const char* argv0) {
     case Verb::Cml:
         return runCmlCommand(cl.cmlArgs, std::cout, std::cerr);
     case Verb::Play:
-        std::cerr
-            << "triform: play is not available in this build (no window support yet); try triform demo\n";
+#ifndef TRIFORM_WINDOW
+        std::cerr << "triform: play is not in this build (it needs SDL2, OpenGL, imgui and stb when built); "
+                     "try triform demo\n";
         return 2;
+#endif
     case Verb::Demo:
     case Verb::Run:
         break;
@@ -39,6 +45,9 @@ int start(app::CommandLine& cl, const char* argv0) {
     // The demo repeats from a clean slate unless asked to keep its settings.
     if (!cl.settingsGiven)
         cl.session.settings = cl.verb == Verb::Demo ? ":memory:" : engine::defaultSettingsPath().string();
+#ifdef TRIFORM_WINDOW
+    if (cl.verb == Verb::Play) return window::runPlay(cl, std::cout, std::cerr);
+#endif
     if (cl.verb == Verb::Demo)
         app::runDemo(cl.session, std::cout);
     else

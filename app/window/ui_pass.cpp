@@ -1,14 +1,12 @@
 #include "ui_pass.h"
 
+#include "gl.h"
 #include "ui_batch.h"
 #include "ui_font.h"
 
 #include "engine/engine.h"
 #include "host/ui.h"
 #include "kits/on_screen_joystick.h"
-
-#define GL_GLEXT_PROTOTYPES 1
-#include <GL/glcorearb.h>
 
 #include <algorithm>
 #include <stdexcept>

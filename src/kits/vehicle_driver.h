@@ -62,7 +62,7 @@ private:
 
     host::Ref<host::Collider> door_;
     host::Ref<host::GameObject> entrance_; // the door trigger's object, with Car_Enterace
-    host::Ref<host::Transform> home_; // the player's parent before getting in
+    host::Ref<host::Transform> home_;      // the player's parent before getting in
     std::vector<host::Ref<host::Collider>> stowed_;
     host::Vec3 from_;
     host::Quat fromRotation_;

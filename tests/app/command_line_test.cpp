@@ -45,9 +45,13 @@ INSTANTIATE_TEST_SUITE_P(
         Usage{"MissingScript",
               {"run", "--script", "/nonexistent/s.txt", "--settings", ":memory:"},
               "/nonexistent/s.txt: does not exist\n"},
-        Usage{"Play",
-              {"play"},
-              "triform: play is not available in this build (no window support yet); try triform demo\n"}),
+        Usage{"PlayWidth",
+              {"play", "--width", "10"},
+              "triform: --width needs 64 to 8192 pixels, not \"10\" (see triform --help)\n"},
+        Usage{"PlayScreenshot",
+              {"play", "--screenshot", "shot.png"},
+              "triform: --screenshot needs T:FILE (unscaled seconds, then a PNG path), not \"shot.png\" "
+              "(see triform --help)\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandLine, HelpAndCmlAnswer) {

@@ -1,0 +1,30 @@
+#pragma once
+// SDL events into host::Input, the same layer scripts feed: keys, the three
+// mouse buttons, the pointer's motion as the axes "Mouse X" and "Mouse Y"
+// and the wheel as "Mouse ScrollWheel". A focus loss releases everything held.
+#include "host/input.h"
+
+#include <SDL.h>
+
+#include <optional>
+#include <set>
+
+namespace window {
+
+std::optional<host::Key> keyFromScancode(SDL_Scancode code);
+
+class InputFeed {
+public:
+    // Events for the game; window events are read by the caller.
+    void event(const SDL_Event& e, host::Input& input, int windowHeight);
+    // Before each frame: the motion and scroll gathered since the last one.
+    void beginFrame(host::Input& input);
+    void releaseAll(host::Input& input);
+
+private:
+    std::set<host::Key> keys_;
+    std::set<int> buttons_;
+    float dx_ = 0, dy_ = 0, scroll_ = 0;
+};
+
+} // namespace window

@@ -1,0 +1,219 @@
+#include "play.h"
+
+#include "frame_stats.h"
+#include "input_feed.h"
+#include "overlay.h"
+#include "scene_pass.h"
+#include "screenshot.h"
+#include "sdl_window.h"
+#include "sound_player.h"
+#include "ui_pass.h"
+
+#include "engine/engine.h"
+#include "script_runner.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+
+namespace window {
+
+namespace {
+
+bool isFile(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+// Unscaled time of the last timed command, so screenshots do not cut a script short.
+double scriptEnd(const app::Script& script, float fps) {
+    double end = 0;
+    for (const app::Command& c : script.commands) {
+        if (c.when == app::When::At) end = std::max(end, c.at);
+        if (c.when == app::When::Frame) end = std::max(end, c.frame / static_cast<double>(fps));
+    }
+    return end;
+}
+
+class PlayLoop {
+public:
+    PlayLoop(const app::CommandLine& cl, SdlWindow& window, engine::Engine& engine, UiPass& ui, bool scripted)
+        : options_(cl.play), window_(window), engine_(engine), scripted_(scripted), ui_(ui),
+          overlay_(window.handle(), window.glContext()) {
+        for (const auto& s : options_.screenshots)
+            pending_.push_back(s);
+        std::stable_sort(pending_.begin(), pending_.end(),
+                         [](const auto& a, const auto& b) { return a.at < b.at; });
+    }
+
+    bool closed() const { return closed_; }
+    const FrameStats& stats() const { return stats_; }
+
+    // Window and input events, between frames. Scripted runs take only the
+    // window's own events, so the same script gives the same frames.
+    void events() {
+        host::Input& input = engine_.world().input();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) closed_ = true;
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                feed_.releaseAll(input);
+            if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F1 && !e.key.repeat) {
+                overlay_.visible = !overlay_.visible;
+                continue;
+            }
+            if (overlay_.event(e) || scripted_) continue;
+            int width = 0, height = 0;
+            window_.size(width, height);
+            // Mouse presses reach the on-screen joysticks, buttons and fields first.
+            if (widgets(e, width)) continue;
+            feed_.event(e, input, height);
+        }
+        if (!scripted_) feed_.beginFrame(input);
+    }
+
+    // After each engine frame: sound, drawing, screenshots, swap.
+    void afterFrame() {
+        stats_.mark(FrameStats::Logic);
+        host::World& world = engine_.world();
+        sound_.update(world);
+        int width = 0, height = 0;
+        window_.size(width, height);
+        scene_.draw(world, width, height);
+        stats_.mark(FrameStats::Drawing);
+        ui_.draw(engine_, width, height);
+        overlay_.draw(engine_);
+        stats_.mark(FrameStats::Ui);
+        const double now = world.time().realTime();
+        while (!pending_.empty() && now + 1e-6 >= pending_.front().at) {
+            writeScreenshot(pending_.front().file, width, height);
+            pending_.erase(pending_.begin());
+        }
+        window_.swap();
+        stats_.mark(FrameStats::Present);
+        stats_.frameDone();
+        events();
+        if (closed_) world.app().quit();
+    }
+
+private:
+    // True when the widgets took the event.
+    bool widgets(const SDL_Event& e, int width) {
+        int windowWidth = 0, windowHeight = 0;
+        SDL_GetWindowSize(window_.handle(), &windowWidth, &windowHeight);
+        const float toPixels =
+            windowWidth > 0 ? static_cast<float>(width) / static_cast<float>(windowWidth) : 1;
+        switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button != SDL_BUTTON_LEFT) return false;
+            return ui_.pointer(engine_, static_cast<float>(e.button.x) * toPixels,
+                               static_cast<float>(e.button.y) * toPixels, e.type == SDL_MOUSEBUTTONDOWN,
+                               e.type == SDL_MOUSEBUTTONDOWN);
+        case SDL_MOUSEMOTION:
+            if (!(e.motion.state & SDL_BUTTON_LMASK)) return false;
+            return ui_.pointer(engine_, static_cast<float>(e.motion.x) * toPixels,
+                               static_cast<float>(e.motion.y) * toPixels, false, true);
+        case SDL_TEXTINPUT:
+            if (!ui_.typing()) return false;
+            ui_.text(engine_, e.text.text);
+            return true;
+        case SDL_KEYDOWN:
+            // While a field has the focus, keys type; their releases still reach the game.
+            if (!ui_.typing()) return false;
+            if (e.key.keysym.sym == SDLK_BACKSPACE) ui_.erase(engine_);
+            if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER ||
+                e.key.keysym.sym == SDLK_ESCAPE)
+                ui_.submit(engine_);
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    const app::PlayOptions& options_;
+    SdlWindow& window_;
+    engine::Engine& engine_;
+    bool scripted_;
+    std::vector<app::PlayOptions::Screenshot> pending_;
+    InputFeed feed_;
+    SoundPlayer sound_;
+    ScenePass scene_;
+    UiPass& ui_;
+    Overlay overlay_;
+    FrameStats stats_;
+    bool closed_ = false;
+};
+
+} // namespace
+
+int runPlay(const app::CommandLine& cl, std::ostream& out, std::ostream& err) {
+    const app::SessionOptions& session = cl.session;
+    if (!isFile(cl.play.font)) {
+        err << "triform: the font " << cl.play.font
+            << " is missing (install fonts-dejavu-core or pass --font FILE)\n";
+        return 2;
+    }
+    std::unique_ptr<UiPass> ui;
+    try {
+        ui = std::make_unique<UiPass>(cl.play.font);
+    } catch (const std::runtime_error& e) {
+        err << "triform: " << e.what() << '\n';
+        return 2;
+    }
+    const app::Script script = session.script ? app::readScript(*session.script) : app::Script{};
+    const bool scripted = session.script.has_value();
+
+    // The window opens before the settings, so a machine without a display writes nothing.
+    std::unique_ptr<SdlWindow> window;
+    try {
+        window = std::make_unique<SdlWindow>("Triform", cl.play.width, cl.play.height,
+                                             !scripted && !cl.play.stats);
+    } catch (const WindowError& e) {
+        err << "triform: " << e.what() << '\n';
+        return 2;
+    }
+
+    engine::EngineOptions options;
+    options.content = session.content;
+    options.startScene = session.scene;
+    options.settings = session.settings;
+    options.seed = session.seed;
+    options.frameRate = session.fps;
+    options.logEcho = &out;
+    if (!scripted) options.clock = engine::FrameClock::measured();
+    engine::Engine engine(options);
+    engine.world().audio().setLogPlays(session.logSounds);
+
+    PlayLoop loop(cl, *window, engine, *ui, scripted);
+    app::ScriptRunner runner(engine, script, out);
+    if (!runner.applyBefore()) return 0;
+    engine.loadNow(session.scene ? *session.scene : engine.content()->bootstrapScene());
+
+    if (scripted) {
+        app::RunLimits limits = session.limits;
+        if (!limits.frames && !limits.seconds && !cl.play.screenshots.empty()) {
+            double last = scriptEnd(script, session.fps);
+            for (const auto& s : cl.play.screenshots)
+                last = std::max(last, s.at);
+            limits.seconds = last + 2.0 / session.fps;
+        }
+        runner.run(limits, [&] { loop.afterFrame(); });
+    } else {
+        loop.events();
+        for (int frame = 0; !loop.closed() && !engine.world().app().quitRequested(); ++frame) {
+            if (session.limits.frames && frame >= *session.limits.frames) break;
+            if (session.limits.seconds && engine.world().time().realTime() >= *session.limits.seconds) break;
+            engine.step();
+            loop.afterFrame();
+        }
+    }
+    if (cl.play.stats) {
+        int width = 0, height = 0;
+        window->size(width, height);
+        loop.stats().print(out, width, height);
+    }
+    return 0;
+}
+
+} // namespace window
