@@ -2,10 +2,12 @@
 
 #include "frame_stats.h"
 #include "input_feed.h"
+#include "overlay.h"
 #include "scene_pass.h"
 #include "screenshot.h"
 #include "sdl_window.h"
 #include "sound_player.h"
+#include "ui_pass.h"
 
 #include "engine/engine.h"
 #include "script_runner.h"
@@ -35,8 +37,9 @@ double scriptEnd(const app::Script& script, float fps) {
 
 class PlayLoop {
 public:
-    PlayLoop(const app::CommandLine& cl, SdlWindow& window, engine::Engine& engine, bool scripted)
-        : options_(cl.play), window_(window), engine_(engine), scripted_(scripted) {
+    PlayLoop(const app::CommandLine& cl, SdlWindow& window, engine::Engine& engine, UiPass& ui, bool scripted)
+        : options_(cl.play), window_(window), engine_(engine), scripted_(scripted), ui_(ui),
+          overlay_(window.handle(), window.glContext()) {
         for (const auto& s : options_.screenshots)
             pending_.push_back(s);
         std::stable_sort(pending_.begin(), pending_.end(),
@@ -55,11 +58,15 @@ public:
             if (e.type == SDL_QUIT) closed_ = true;
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
                 feed_.releaseAll(input);
-            if (scripted_) continue;
-            // Mouse presses reach the on-screen joysticks and buttons first once
-            // the UI pass is in: UiPass::pointer, then the game's input.
+            if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F1 && !e.key.repeat) {
+                overlay_.visible = !overlay_.visible;
+                continue;
+            }
+            if (overlay_.event(e) || scripted_) continue;
             int width = 0, height = 0;
             window_.size(width, height);
+            // Mouse presses reach the on-screen joysticks, buttons and fields first.
+            if (widgets(e, width)) continue;
             feed_.event(e, input, height);
         }
         if (!scripted_) feed_.beginFrame(input);
@@ -74,7 +81,8 @@ public:
         window_.size(width, height);
         scene_.draw(world, width, height);
         stats_.mark(FrameStats::Drawing);
-        // The game's 2D UI (UiPass::draw) and the F1 developer overlay draw here.
+        ui_.draw(engine_, width, height);
+        overlay_.draw(engine_);
         stats_.mark(FrameStats::Ui);
         const double now = world.time().realTime();
         while (!pending_.empty() && now + 1e-6 >= pending_.front().at) {
@@ -89,6 +97,40 @@ public:
     }
 
 private:
+    // True when the widgets took the event.
+    bool widgets(const SDL_Event& e, int width) {
+        int windowWidth = 0, windowHeight = 0;
+        SDL_GetWindowSize(window_.handle(), &windowWidth, &windowHeight);
+        const float toPixels =
+            windowWidth > 0 ? static_cast<float>(width) / static_cast<float>(windowWidth) : 1;
+        switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button != SDL_BUTTON_LEFT) return false;
+            return ui_.pointer(engine_, static_cast<float>(e.button.x) * toPixels,
+                               static_cast<float>(e.button.y) * toPixels, e.type == SDL_MOUSEBUTTONDOWN,
+                               e.type == SDL_MOUSEBUTTONDOWN);
+        case SDL_MOUSEMOTION:
+            if (!(e.motion.state & SDL_BUTTON_LMASK)) return false;
+            return ui_.pointer(engine_, static_cast<float>(e.motion.x) * toPixels,
+                               static_cast<float>(e.motion.y) * toPixels, false, true);
+        case SDL_TEXTINPUT:
+            if (!ui_.typing()) return false;
+            ui_.text(engine_, e.text.text);
+            return true;
+        case SDL_KEYDOWN:
+            // While a field has the focus, keys type; their releases still reach the game.
+            if (!ui_.typing()) return false;
+            if (e.key.keysym.sym == SDLK_BACKSPACE) ui_.erase(engine_);
+            if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER ||
+                e.key.keysym.sym == SDLK_ESCAPE)
+                ui_.submit(engine_);
+            return true;
+        default:
+            return false;
+        }
+    }
+
     const app::PlayOptions& options_;
     SdlWindow& window_;
     engine::Engine& engine_;
@@ -97,6 +139,8 @@ private:
     InputFeed feed_;
     SoundPlayer sound_;
     ScenePass scene_;
+    UiPass& ui_;
+    Overlay overlay_;
     FrameStats stats_;
     bool closed_ = false;
 };
@@ -108,6 +152,13 @@ int runPlay(const app::CommandLine& cl, std::ostream& out, std::ostream& err) {
     if (!isFile(cl.play.font)) {
         err << "triform: the font " << cl.play.font
             << " is missing (install fonts-dejavu-core or pass --font FILE)\n";
+        return 2;
+    }
+    std::unique_ptr<UiPass> ui;
+    try {
+        ui = std::make_unique<UiPass>(cl.play.font);
+    } catch (const std::runtime_error& e) {
+        err << "triform: " << e.what() << '\n';
         return 2;
     }
     const app::Script script = session.script ? app::readScript(*session.script) : app::Script{};
@@ -134,7 +185,7 @@ int runPlay(const app::CommandLine& cl, std::ostream& out, std::ostream& err) {
     engine::Engine engine(options);
     engine.world().audio().setLogPlays(session.logSounds);
 
-    PlayLoop loop(cl, *window, engine, scripted);
+    PlayLoop loop(cl, *window, engine, *ui, scripted);
     app::ScriptRunner runner(engine, script, out);
     if (!runner.applyBefore()) return 0;
     engine.loadNow(session.scene ? *session.scene : engine.content()->bootstrapScene());

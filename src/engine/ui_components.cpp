@@ -31,6 +31,7 @@ void InputField::endEdit() {
 } // namespace host
 
 TRIFORM_COMPONENT_NAMED(host::Canvas, Canvas)
+TRIFORM_COMPONENT_NAMED(host::RectTransform, RectTransform)
 TRIFORM_COMPONENT_NAMED(host::Text, Text)
 TRIFORM_COMPONENT_NAMED(host::Image, Image)
 TRIFORM_COMPONENT_NAMED(host::InputField, InputField)

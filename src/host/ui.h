@@ -9,10 +9,38 @@
 
 namespace host {
 
+// A screen-wide layer of widgets. Its children are laid out in reference
+// pixels; the screen scales them by matching its width (0) or height (1) to the
+// reference, or a blend between the two.
 class Canvas : public Component {
 public:
     int sortingOrder = 0;
-    static void reflect(TypeBuilder<Canvas>& t) { t.field("sortingOrder", &Canvas::sortingOrder); }
+    Vec2 referenceResolution{1280, 720};
+    float matchWidthOrHeight = 0.5f;
+    static void reflect(TypeBuilder<Canvas>& t) {
+        t.field("sortingOrder", &Canvas::sortingOrder)
+            .field("referenceResolution", &Canvas::referenceResolution)
+            .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+    }
+};
+
+// Where a widget sits in its parent's rectangle. Anchors are fractions of the
+// parent (0,0 its bottom-left corner, 1,1 its top-right); the widget spans the
+// anchors plus `size`, and its pivot sits the transform's local position (x, y,
+// y up) away from the pivot's place between the anchors. Reference pixels. A
+// widget without one fills its parent.
+class RectTransform : public Component {
+public:
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 size{100, 100};
+    Vec2 pivot{0.5f, 0.5f};
+    static void reflect(TypeBuilder<RectTransform>& t) {
+        t.field("anchorMin", &RectTransform::anchorMin)
+            .field("anchorMax", &RectTransform::anchorMax)
+            .field("size", &RectTransform::size)
+            .field("pivot", &RectTransform::pivot);
+    }
 };
 
 class Text : public Component {

@@ -94,8 +94,9 @@ TEST_F(PlayWindow, GamePlayShowsThePlayerInTheMiddleThird) {
                              "frame 1 set \"Player/Left Arm\" Renderer.mesh none\n"
                              "frame 1 set \"Player/Right Arm\" Renderer.mesh none\n"
                              "frame 1 set \"Player/Visor\" Renderer.mesh none\n";
-    const Image shown = shot("GamePlay", "at 1.0 probe active Player\n", 1.0, "shown");
-    const Image hidden = shot("GamePlay", hide, 1.0, "hidden");
+    // After the level's loading cover has gone (2 s).
+    const Image shown = shot("GamePlay", "at 2.5 probe active Player\n", 2.5, "shown");
+    const Image hidden = shot("GamePlay", hide, 2.5, "hidden");
     ASSERT_EQ(shown.width, 640);
     ASSERT_EQ(hidden.width, 640);
     int middle = 0, outside = 0;

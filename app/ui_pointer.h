@@ -1,0 +1,49 @@
+#pragma once
+// What touches do to the game's widgets: a press on a button clicks it when
+// released over it, a press on a text field focuses it (leaving the last one
+// ends its edit), a press on an on-screen stick drags its knob until released.
+// No graphics here, so it runs in tests without a display.
+#include "host/handle.h"
+#include "host/ui_layout.h"
+
+#include <string_view>
+#include <vector>
+
+namespace host {
+class GameObject;
+class InputField;
+} // namespace host
+
+class OnScreenJoystick;
+
+namespace app {
+
+// The knob's centre for a stick deflection, inside the stick's rect.
+host::Vec2 joystickKnob(const host::UiRect& stick, host::Vec2 deflection);
+
+class UiPointer {
+public:
+    // A touch at screen pixel (x, y), origin top-left: `down` on the frame it
+    // starts, `held` while it lasts. True when the interface took it.
+    bool pointer(const std::vector<host::UiElement>& layout, host::Vec2 p, bool down, bool held);
+    // Typed text into the focused field; `erase` removes its last character,
+    // `submit` ends the edit.
+    void text(std::string_view utf8);
+    void erase();
+    void submit();
+
+    host::InputField* focused() const;
+    // The button or stick a touch is pressing, for drawing it pressed.
+    host::GameObject* pressed() const { return pressed_.get(); }
+
+private:
+    void focus(host::InputField* field);
+    void drag(const std::vector<host::UiElement>& layout, host::Vec2 p);
+
+    host::Ref<host::GameObject> pressed_;
+    host::Ref<host::InputField> focused_;
+    bool holding_ = false;
+    bool captured_ = false; // the touch began on the interface
+};
+
+} // namespace app

@@ -1,0 +1,45 @@
+#pragma once
+// The developer overlay (Dear ImGui): the object tree with active flags, the
+// selected object's components and designer fields (editable), frame time,
+// physics and navigation figures, and the log. Shown while `visible`.
+#include "host/handle.h"
+
+#include <SDL.h>
+
+#include <cstddef>
+
+namespace engine {
+class Engine;
+}
+namespace host {
+class GameObject;
+}
+
+namespace window {
+
+class Overlay {
+public:
+    Overlay(SDL_Window* window, void* glContext);
+    ~Overlay();
+    Overlay(const Overlay&) = delete;
+    Overlay& operator=(const Overlay&) = delete;
+
+    // True when the overlay took the event (the game should not see it).
+    bool event(const SDL_Event& event);
+    // After the UI pass, with the GL context current.
+    void draw(engine::Engine& engine);
+
+    bool visible = false;
+
+private:
+    void tree(host::GameObject& object);
+    void inspector();
+    void figures(engine::Engine& engine);
+    void log(engine::Engine& engine);
+
+    host::Ref<host::GameObject> selected_;
+    bool followLog_ = true;
+    std::size_t shownFrom_ = 0; // log entries before this one are hidden
+};
+
+} // namespace window

@@ -1,0 +1,308 @@
+#include "ui_pass.h"
+
+#include "gl.h"
+#include "ui_batch.h"
+#include "ui_font.h"
+
+#include "engine/engine.h"
+#include "host/ui.h"
+#include "kits/on_screen_joystick.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+namespace window {
+
+namespace {
+
+// The body compiles as GLSL 3.30 core and as GLSL ES 3.00.
+#if defined(TRIFORM_GLES)
+constexpr const char* kShaderHeader = "#version 300 es\nprecision mediump float;\n";
+#else
+constexpr const char* kShaderHeader = "#version 330 core\n";
+#endif
+
+constexpr const char* kVertexShader = R"(
+uniform vec2 uScreen;
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kFragmentShader = R"(
+uniform sampler2D uAtlas;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
+}
+)";
+
+GLuint compile(GLenum kind, const char* body) {
+    const GLuint shader = glCreateShader(kind);
+    const char* parts[] = {kShaderHeader, body};
+    glShaderSource(shader, 2, parts, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        glDeleteShader(shader);
+        throw std::runtime_error(std::string("UI: shader does not compile: ") + log);
+    }
+    return shader;
+}
+
+host::Color tint(host::Color art, host::Color by) {
+    return {art.r * by.r, art.g * by.g, art.b * by.b, art.a * by.a};
+}
+
+bool live(const host::Component* c) { return c && c->isActiveAndEnabled(); }
+
+// How the sprites look; the content names them but ships no pictures.
+constexpr host::Color kPanel{0.13f, 0.16f, 0.24f, 0.86f};
+constexpr host::Color kPanelEdge{0.55f, 0.65f, 0.82f, 0.9f};
+constexpr host::Color kButton{0.96f, 0.76f, 0.22f, 1};
+constexpr host::Color kButtonEdge{0.45f, 0.3f, 0.05f, 1};
+constexpr host::Color kCoin{1, 0.82f, 0.2f, 1};
+constexpr host::Color kRing{0.95f, 0.95f, 1, 0.95f};
+constexpr host::Color kHealth{0.86f, 0.16f, 0.14f, 1};
+constexpr host::Color kTrack{0.08f, 0.08f, 0.1f, 0.6f};
+constexpr host::Color kLight{0.97f, 0.97f, 0.97f, 1};
+constexpr host::Color kDark{0.1f, 0.1f, 0.12f, 1};
+
+struct Painter {
+    UiBatch& batch;
+    const app::UiPointer& pointer;
+    const UiFont& font;
+
+    void image(const host::UiElement& e, const host::Image& im) {
+        const host::UiRect& r = e.rect;
+        const std::string sprite = im.sprite ? im.sprite->name() : "";
+        const float fill = host::clamp01(im.fillAmount);
+        const float radius = std::min(r.w, r.h) / 2;
+        const float px = std::max(1.0f, 2 * e.scale);
+        if (sprite == "timer ring" || sprite == "reticle") {
+            const float width = sprite == "reticle" ? px * 1.5f : radius * 0.18f;
+            batch.ring(r.center(), radius, radius - width, 1, tint(kTrack, im.color));
+            batch.ring(r.center(), radius, radius - width, fill, tint(kRing, im.color));
+            if (sprite == "reticle") batch.disc(r.center(), px * 1.5f, tint(kRing, im.color));
+        } else if (sprite == "coin") {
+            batch.ring(r.center(), radius, 0, fill, tint(kButtonEdge, im.color));
+            batch.ring(r.center(), radius * 0.8f, 0, fill, tint(kCoin, im.color));
+        } else if (sprite == "health bar") {
+            batch.rect(r, tint(kTrack, im.color));
+            batch.rect({r.x, r.y, r.w * fill, r.h}, tint(kHealth, im.color));
+        } else {
+            const host::UiRect shown{r.x, r.y, r.w * fill, r.h};
+            const bool button = sprite == "button";
+            const bool pressed = pointer.pressed() == e.object;
+            host::Color body = button ? kButton : sprite == "panel" ? kPanel : host::Color::white();
+            if (pressed) body = {body.r * 0.75f, body.g * 0.75f, body.b * 0.75f, body.a};
+            const float corner = sprite.empty() ? 0 : std::min(8 * e.scale, radius);
+            batch.roundedRect(shown, corner, tint(body, im.color));
+            if (!sprite.empty() && fill >= 1)
+                batch.frame(r, corner, px, tint(button ? kButtonEdge : kPanelEdge, im.color));
+        }
+    }
+
+    void field(const host::UiElement& e, const host::InputField& f) {
+        const host::UiRect& r = e.rect;
+        const bool focused = pointer.focused() == &f;
+        const float px = std::max(1.0f, 2 * e.scale);
+        batch.roundedRect(r, 6 * e.scale, f.interactable ? kLight : host::Color{0.8f, 0.8f, 0.8f, 1});
+        batch.frame(r, 6 * e.scale, focused ? 2 * px : px,
+                    focused ? host::Color{0.2f, 0.45f, 0.95f, 1} : kDark);
+        const float pad = 10 * e.scale;
+        const host::UiRect inner{r.x + pad, r.y, std::max(0.0f, r.w - 2 * pad), r.h};
+        const float size = std::min(r.h * 0.5f, 24 * e.scale);
+        const bool empty = f.text.empty();
+        // An empty field shows its name, as a placeholder would.
+        batch.text(empty ? e.object->name() : f.text, inner, size, Align::Start,
+                   empty ? host::Color{0.5f, 0.5f, 0.55f, 1} : kDark);
+    }
+
+    void label(const host::UiElement& e, const host::Image* im) {
+        // A button drawn without words of its own shows its name, as its picture would.
+        const host::UiRect& r = e.rect;
+        const float pad = 6 * e.scale;
+        const host::UiRect inner{r.x + pad, r.y, std::max(0.0f, r.w - 2 * pad), r.h};
+        float size = std::min(r.h * 0.4f, 22 * e.scale);
+        const std::string& name = e.object->name();
+        // One line where it fits at a readable size.
+        if (const float w = font.width(name, size); w > inner.w && w > 0)
+            size = std::max(size * inner.w / w, std::min(size, 12 * e.scale));
+        const bool onButtonArt = live(im) && im->sprite && im->sprite->name() == "button";
+        batch.text(name, inner, size, Align::Center, onButtonArt ? kDark : kLight);
+    }
+
+    void stick(const host::UiElement& e, const OnScreenJoystick& j) {
+        const host::UiRect& r = e.rect;
+        const float radius = std::min(r.w, r.h) / 2;
+        batch.disc(r.center(), radius, {0.05f, 0.05f, 0.08f, 0.35f});
+        batch.ring(r.center(), radius, radius - std::max(1.0f, 3 * e.scale), 1, {1, 1, 1, 0.6f});
+        batch.disc(app::joystickKnob(r, j.stick), radius * 0.4f, {1, 1, 1, 0.8f});
+    }
+};
+
+bool hasOwnText(const host::GameObject& o) {
+    if (live(o.getComponent<host::Text>())) return true;
+    for (host::Transform* t : o.transform().children())
+        if (t->gameObject().activeInHierarchy() && live(t->gameObject().getComponent<host::Text>()))
+            return true;
+    return false;
+}
+
+} // namespace
+
+struct UiPass::Font : UiFont {
+    using UiFont::UiFont;
+};
+
+struct UiPass::Gpu {
+    GLuint program = 0, vertexArray = 0, buffer = 0, atlas = 0;
+    GLint screen = -1, sampler = -1;
+    std::size_t capacity = 0;
+
+    explicit Gpu(const UiFont& font) {
+        const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
+        GLuint fs = 0;
+        try {
+            fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+        } catch (...) {
+            glDeleteShader(vs);
+            throw;
+        }
+        program = glCreateProgram();
+        glAttachShader(program, vs);
+        glAttachShader(program, fs);
+        glLinkProgram(program);
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        GLint ok = 0;
+        glGetProgramiv(program, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            glDeleteProgram(program);
+            throw std::runtime_error("UI: shaders do not link");
+        }
+        screen = glGetUniformLocation(program, "uScreen");
+        sampler = glGetUniformLocation(program, "uAtlas");
+
+        glGenVertexArrays(1, &vertexArray);
+        glGenBuffers(1, &buffer);
+        glBindVertexArray(vertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(UiVertex, x)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(UiVertex, u)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(UiVertex, r)));
+        glBindVertexArray(0);
+
+        glGenTextures(1, &atlas);
+        glBindTexture(GL_TEXTURE_2D, atlas);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, UiFont::kAtlasSize, UiFont::kAtlasSize, 0, GL_RED,
+                     GL_UNSIGNED_BYTE, font.atlas().data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    ~Gpu() {
+        glDeleteTextures(1, &atlas);
+        glDeleteBuffers(1, &buffer);
+        glDeleteVertexArrays(1, &vertexArray);
+        glDeleteProgram(program);
+    }
+    Gpu(const Gpu&) = delete;
+    Gpu& operator=(const Gpu&) = delete;
+
+    void draw(const std::vector<UiVertex>& vertices, int width, int height) {
+        if (vertices.empty()) return;
+        const GLboolean depth = glIsEnabled(GL_DEPTH_TEST), cull = glIsEnabled(GL_CULL_FACE),
+                        blend = glIsEnabled(GL_BLEND), scissor = glIsEnabled(GL_SCISSOR_TEST);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_SCISSOR_TEST);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glViewport(0, 0, width, height);
+
+        glUseProgram(program);
+        glUniform2f(screen, static_cast<float>(width), static_cast<float>(height));
+        glUniform1i(sampler, 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, atlas);
+        glBindVertexArray(vertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        const auto bytes = static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex));
+        if (vertices.size() > capacity) {
+            capacity = vertices.size() * 2;
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity * sizeof(UiVertex)), nullptr,
+                         GL_STREAM_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices.data());
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+        glBindVertexArray(0);
+        glUseProgram(0);
+
+        if (depth) glEnable(GL_DEPTH_TEST);
+        if (cull) glEnable(GL_CULL_FACE);
+        if (scissor) glEnable(GL_SCISSOR_TEST);
+        if (!blend) glDisable(GL_BLEND);
+    }
+};
+
+UiPass::UiPass(const std::filesystem::path& fontFile) : font_(std::make_unique<Font>(fontFile)) {}
+
+UiPass::~UiPass() = default;
+
+void UiPass::draw(engine::Engine& engine, int width, int height) {
+    width_ = static_cast<float>(width);
+    height_ = static_cast<float>(height);
+    if (width <= 0 || height <= 0) return;
+    if (!gpu_) gpu_ = std::make_unique<Gpu>(*font_);
+
+    UiBatch batch(*font_);
+    Painter paint{batch, pointer_, *font_};
+    for (const host::UiElement& e : host::layoutScreen(engine.world(), width_, height_)) {
+        const host::GameObject& o = *e.object;
+        const auto* image = o.getComponent<host::Image>();
+        if (live(image)) paint.image(e, *image);
+        if (const auto* field = o.getComponent<host::InputField>(); live(field)) paint.field(e, *field);
+        if (const auto* text = o.getComponent<host::Text>(); live(text))
+            batch.text(text->text, e.rect, static_cast<float>(text->fontSize) * e.scale, Align::Center,
+                       text->color);
+        if (const auto* button = o.getComponent<host::Button>(); live(button) && !hasOwnText(o))
+            paint.label(e, image);
+        if (const auto* stick = o.getComponent<OnScreenJoystick>(); live(stick)) paint.stick(e, *stick);
+    }
+    gpu_->draw(batch.vertices(), width, height);
+}
+
+bool UiPass::pointer(engine::Engine& engine, float x, float y, bool down, bool held) {
+    return pointer_.pointer(host::layoutScreen(engine.world(), width_, height_), {x, y}, down, held);
+}
+
+void UiPass::text(engine::Engine&, std::string_view utf8) { pointer_.text(utf8); }
+void UiPass::erase(engine::Engine&) { pointer_.erase(); }
+void UiPass::submit(engine::Engine&) { pointer_.submit(); }
+bool UiPass::typing() const { return pointer_.focused() != nullptr; }
+
+} // namespace window

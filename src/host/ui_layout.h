@@ -1,0 +1,54 @@
+#pragma once
+// Where the widgets of the running scenes sit on a screen, for drawing them
+// and for finding what a touch lands on. Screen pixels, origin top-left, y down.
+#include "host/math.h"
+
+#include <functional>
+#include <vector>
+
+namespace host {
+
+class Canvas;
+class GameObject;
+class RectTransform;
+class World;
+
+struct UiRect {
+    float x = 0, y = 0, w = 0, h = 0;
+    bool contains(Vec2 p) const { return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
+    Vec2 center() const { return {x + w / 2, y + h / 2}; }
+    constexpr bool operator==(const UiRect&) const = default;
+};
+
+// Reference pixels to screen pixels for a canvas on a screen of this size.
+float canvasScale(const Canvas& canvas, float screenWidth, float screenHeight);
+
+// A widget's rectangle inside its parent's, both in screen pixels; `scale`
+// turns reference pixels into those, and `position` (y up) moves the pivot.
+// No rect fills the parent.
+UiRect resolveRect(const RectTransform* rect, Vec2 position, const UiRect& parent, float scale);
+
+struct UiElement {
+    GameObject* object;
+    UiRect rect;
+    float scale; // of its canvas, for font sizes and strokes
+    int parent;  // index of the parent's element, -1 for a canvas
+};
+
+// Every active widget, in drawing order: canvases by sorting order (ties in
+// scene order), each one's tree with parents before children. A root object
+// with a rect but no canvas lays out against the screen at the default
+// reference resolution, with sorting order 0.
+std::vector<UiElement> layoutScreen(const World& world, float screenWidth, float screenHeight);
+
+// What a touch at `p` lands on: the topmost widget under it that shows an
+// image or takes touches, then the nearest of it and its parents that `takes`.
+// `blocked` tells whether the touch hit the interface at all.
+struct UiHit {
+    int element = -1;
+    bool blocked = false;
+};
+UiHit hitTest(const std::vector<UiElement>& elements, Vec2 p,
+              const std::function<bool(const GameObject&)>& takes);
+
+} // namespace host
