@@ -17,8 +17,8 @@ namespace window {
 namespace {
 
 constexpr const char* kHelpLine =
-    "WASD/arrows move  Space jump  Ctrl or left click fire  Alt or right click fire 2  "
-    "click/tap buttons and sticks  Esc cancel  F1 overlay";
+    "WASD/arrows move  Space jump  C crouch  Shift walk  Q fire  A/S/D/F change form  "
+    "F (held) get in a car  arrows drive  click/tap buttons and sticks  F1 overlay";
 
 // The body compiles as GLSL 3.30 core and as GLSL ES 3.00.
 #if defined(TRIFORM_GLES)
