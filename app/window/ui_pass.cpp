@@ -16,6 +16,10 @@ namespace window {
 
 namespace {
 
+constexpr const char* kHelpLine =
+    "WASD/arrows move  Space jump  C crouch  Shift walk  Q fire  A/S/D/F change form  "
+    "F (held) get in a car  arrows drive  click/tap buttons and sticks  F1 overlay";
+
 // The body compiles as GLSL 3.30 core and as GLSL ES 3.00.
 #if defined(TRIFORM_GLES)
 constexpr const char* kShaderHeader = "#version 300 es\nprecision mediump float;\n";
@@ -293,6 +297,9 @@ void UiPass::draw(engine::Engine& engine, int width, int height) {
             paint.label(e, image);
         if (const auto* stick = o.getComponent<OnScreenJoystick>(); live(stick)) paint.stick(e, *stick);
     }
+    // The controls, along the bottom edge over everything the game draws.
+    const float px = std::max(11.0f, height_ / 48);
+    batch.text(kHelpLine, {0, height_ - px * 1.6f, width_, px * 1.6f}, px, Align::Center, {1, 1, 1, 0.7f});
     gpu_->draw(batch.vertices(), width, height);
 }
 

@@ -1,0 +1,177 @@
+// The menu, the level's HUD and the pause panel as drawn in the window,
+// checked by reading the pixels of the widgets' rectangles.
+#include "app/triform_process.h"
+#include "display.h"
+#include "host/game_object.h"
+#include "host/transform.h"
+#include "host/ui_layout.h"
+#include "support/world_fixture.h"
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 640, kHeight = 360;
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    const unsigned char* at(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
+};
+
+Image load(const std::filesystem::path& file) {
+    Image img;
+    int channels = 0;
+    unsigned char* data = stbi_load(file.c_str(), &img.width, &img.height, &channels, 3);
+    if (!data) return img;
+    img.rgb.assign(data, data + static_cast<size_t>(img.width) * img.height * 3);
+    stbi_image_free(data);
+    return img;
+}
+
+// Pixels inside `r` where the two images differ by more than noise.
+int differing(const Image& a, const Image& b, const host::UiRect& r) {
+    int n = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y)
+        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); ++x) {
+            const unsigned char *p = a.at(x, y), *q = b.at(x, y);
+            if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 30) ++n;
+        }
+    return n;
+}
+
+double brightness(const Image& img) {
+    double sum = 0;
+    for (unsigned char c : img.rgb)
+        sum += c;
+    return img.rgb.empty() ? 0 : sum / static_cast<double>(img.rgb.size());
+}
+
+const host::UiRect kWhole{0, 0, kWidth, kHeight};
+
+// Where a widget of the content's `scene` sits in a window of the tests' size,
+// shown with its parents whatever the scene's scripts would make of them.
+host::UiRect rectOf(const std::string& scene, const std::string& path) {
+    testing_support::TestContext ctx({.content = testing_support::contentDir()});
+    ctx.load(scene);
+    host::GameObject& target = ctx.object(path);
+    for (host::Transform* t = &target.transform(); t; t = t->parent())
+        t->gameObject().setActive(true);
+    for (const host::UiElement& e : host::layoutScreen(ctx.world(), kWidth, kHeight))
+        if (e.object == &target) return e.rect;
+    ADD_FAILURE() << path << " is not laid out";
+    return {};
+}
+
+class PlayWindowScreens : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!display_.name()) GTEST_SKIP() << "no display: DISPLAY is unset and Xvfb could not start";
+        ::setenv("DISPLAY", display_.name()->c_str(), 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // As in the other window tests: the GL driver's allocations outlive the leak check.
+        ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    }
+
+    // Plays `scene` with `script`, one screenshot per time in `at`; their pixels.
+    std::vector<Image> shots(const std::string& scene, const std::string& script,
+                             const std::vector<double>& at, const std::string& name) {
+        const auto scriptFile = scratch_.dir() / (name + ".txt");
+        app_test::writeFile(scriptFile, script);
+        std::vector<std::string> args{"play",       scene,
+                                      "--script",   scriptFile.string(),
+                                      "--settings", ":memory:",
+                                      "--width",    std::to_string(kWidth),
+                                      "--height",   std::to_string(kHeight)};
+        for (size_t i = 0; i < at.size(); ++i)
+            args.insert(args.end(), {"--screenshot",
+                                     std::to_string(at[i]) + ":" +
+                                         (scratch_.dir() / (name + std::to_string(i) + ".png")).string()});
+        const app_test::Outcome o = app_test::runTriform(args, scratch_.dir());
+        EXPECT_EQ(o.status, 0) << o.err;
+        std::vector<Image> out;
+        for (size_t i = 0; i < at.size(); ++i) {
+            out.push_back(load(scratch_.dir() / (name + std::to_string(i) + ".png")));
+            EXPECT_EQ(out.back().width, kWidth) << name << " " << i;
+        }
+        return out;
+    }
+    Image shot(const std::string& scene, const std::string& script, double at, const std::string& name) {
+        return shots(scene, script, {at}, name).front();
+    }
+
+    window_test::Display display_;
+    app_test::Scratch scratch_;
+};
+
+// After the menu's loading cover has gone.
+constexpr double kMenuShown = 4.2;
+const std::string kLevels = "Canvas/Menu Panel/Levels/Level ";
+
+TEST_F(PlayWindowScreens, MenuDrawsTheLevelButtonsWithLocksAboveTheSavedLock) {
+    const Image menu = shot("mainmenu", "before setting lock 3\n", kMenuShown, "lock3");
+    const Image open = shot("mainmenu", "before setting lock 10\n", kMenuShown, "lock10");
+    std::string hide = "before setting lock 3\n";
+    for (int level = 1; level <= 10; ++level)
+        hide += "at 4.0 set \"" + kLevels + std::to_string(level) + "\" Image.fillAmount 0\n";
+    const Image bare = shot("mainmenu", hide, kMenuShown, "bare");
+    ASSERT_EQ(menu.width, kWidth);
+    ASSERT_EQ(open.width, kWidth);
+    ASSERT_EQ(bare.width, kWidth);
+    for (int level = 1; level <= 10; ++level) {
+        const std::string button = kLevels + std::to_string(level);
+        const host::UiRect r = rectOf("mainmenu", button), lock = rectOf("mainmenu", button + "/Lock");
+        // The button itself, against the menu without the level group.
+        EXPECT_GT(differing(menu, bare, r), r.w * r.h / 4) << button;
+        // A marker on the locked ones only; against all open, the open ones barely change (the
+        // "unlocked" badge moves to the newest open level and may graze a corner).
+        if (level <= 3)
+            EXPECT_LT(differing(menu, open, lock), lock.w * lock.h / 40) << button;
+        else
+            EXPECT_GT(differing(menu, open, lock), lock.w * lock.h / 10) << button;
+    }
+}
+
+TEST_F(PlayWindowScreens, MenuDrawsTheCoinBalance) {
+    const Image none = shot("mainmenu", "before setting coins 0\n", kMenuShown, "none");
+    const Image rich = shot("mainmenu", "before setting coins 987654\n", kMenuShown, "rich");
+    ASSERT_EQ(none.width, kWidth);
+    ASSERT_EQ(rich.width, kWidth);
+    const host::UiRect coins = rectOf("mainmenu", "Canvas/Menu Panel/Coins");
+    EXPECT_GT(differing(none, rich, coins), 50);
+    // Only the balance changed.
+    EXPECT_EQ(differing(none, rich, kWhole), differing(none, rich, coins));
+}
+
+// After the level's loading cover has gone.
+constexpr double kLevelShown = 2.5;
+
+TEST_F(PlayWindowScreens, GamePlayDrawsTheTargetText) {
+    const Image shown = shot("GamePlay", "", kLevelShown, "target");
+    const Image blank =
+        shot("GamePlay", "at 2.2 set \"Canvas/Target Text\" Text.text \"\"\n", kLevelShown, "blank");
+    ASSERT_EQ(shown.width, kWidth);
+    ASSERT_EQ(blank.width, kWidth);
+    const host::UiRect target = rectOf("GamePlay", "Canvas/Target Text");
+    EXPECT_GT(differing(shown, blank, target), 20);
+    EXPECT_EQ(differing(shown, blank, kWhole), differing(shown, blank, target));
+}
+
+TEST_F(PlayWindowScreens, PauseDarkensAndFreezesTheFrame) {
+    const std::vector<double> times{3.0, 3.5};
+    const std::vector<Image> running = shots("GamePlay", "", times, "running");
+    const std::vector<Image> paused =
+        shots("GamePlay", "at 2.6 click \"Driving HUD/Pause Button\"\n", times, "paused");
+    ASSERT_EQ(running.size(), 2u);
+    ASSERT_EQ(paused.size(), 2u);
+    EXPECT_LT(brightness(paused[0]), brightness(running[0]) * 0.8);
+    EXPECT_GT(differing(running[0], running[1], kWhole), 500);
+    EXPECT_EQ(differing(paused[0], paused[1], kWhole), 0);
+}
+
+} // namespace
