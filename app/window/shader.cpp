@@ -1,17 +1,10 @@
 #include "shader.h"
 
-#include <stdexcept>
-#include <string>
+#include "gl_program.h"
 
 namespace window {
 
 namespace {
-
-#ifdef TRIFORM_GLES
-constexpr const char* kVersion = "#version 300 es\nprecision highp float;\n";
-#else
-constexpr const char* kVersion = "#version 330 core\n";
-#endif
 
 constexpr const char* kVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -38,41 +31,10 @@ void main() {
 }
 )";
 
-GLuint compile(GLenum kind, const char* body) {
-    const GLuint s = glCreateShader(kind);
-    const char* parts[2] = {kVersion, body};
-    glShaderSource(s, 2, parts, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        glDeleteShader(s);
-        throw std::runtime_error(std::string("scene shader does not compile: ") + log);
-    }
-    return s;
-}
-
 } // namespace
 
 SceneShader::SceneShader() {
-    const GLuint vs = compile(GL_VERTEX_SHADER, kVertex);
-    const GLuint fs = compile(GL_FRAGMENT_SHADER, kFragment);
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(program_, sizeof log, nullptr, log);
-        glDeleteProgram(program_);
-        throw std::runtime_error(std::string("scene shader does not link: ") + log);
-    }
+    program_ = buildProgram(kVertex, kFragment, "scene shader");
     mvp_ = glGetUniformLocation(program_, "uMvp");
     model_ = glGetUniformLocation(program_, "uModel");
     color_ = glGetUniformLocation(program_, "uColor");

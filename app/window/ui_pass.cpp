@@ -1,5 +1,7 @@
 #include "ui_pass.h"
 
+#include "gl_program.h"
+
 #include "gl.h"
 #include "ui_batch.h"
 #include "ui_font.h"
@@ -9,7 +11,6 @@
 #include "kits/on_screen_joystick.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <string>
 
 namespace window {
@@ -19,13 +20,6 @@ namespace {
 constexpr const char* kHelpLine =
     "WASD/arrows move  Space jump  C crouch  Shift walk  Q fire  A/S/D/F change form  "
     "F (held) get in a car  arrows drive  click/tap buttons and sticks  F1 overlay";
-
-// The body compiles as GLSL 3.30 core and as GLSL ES 3.00.
-#if defined(TRIFORM_GLES)
-constexpr const char* kShaderHeader = "#version 300 es\nprecision mediump float;\n";
-#else
-constexpr const char* kShaderHeader = "#version 330 core\n";
-#endif
 
 constexpr const char* kVertexShader = R"(
 uniform vec2 uScreen;
@@ -50,22 +44,6 @@ void main() {
     fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
 }
 )";
-
-GLuint compile(GLenum kind, const char* body) {
-    const GLuint shader = glCreateShader(kind);
-    const char* parts[] = {kShaderHeader, body};
-    glShaderSource(shader, 2, parts, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        glDeleteShader(shader);
-        throw std::runtime_error(std::string("UI: shader does not compile: ") + log);
-    }
-    return shader;
-}
 
 host::Color tint(host::Color art, host::Color by) {
     return {art.r * by.r, art.g * by.g, art.b * by.b, art.a * by.a};
@@ -179,26 +157,7 @@ struct UiPass::Gpu {
     std::size_t capacity = 0;
 
     explicit Gpu(const UiFont& font) {
-        const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
-        GLuint fs = 0;
-        try {
-            fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
-        } catch (...) {
-            glDeleteShader(vs);
-            throw;
-        }
-        program = glCreateProgram();
-        glAttachShader(program, vs);
-        glAttachShader(program, fs);
-        glLinkProgram(program);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        GLint ok = 0;
-        glGetProgramiv(program, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            glDeleteProgram(program);
-            throw std::runtime_error("UI: shaders do not link");
-        }
+        program = buildProgram(kVertexShader, kFragmentShader, "UI: shader");
         screen = glGetUniformLocation(program, "uScreen");
         sampler = glGetUniformLocation(program, "uAtlas");
 

@@ -5,10 +5,10 @@
 #include "host/game_object.h"
 #include "host/transform.h"
 #include "host/ui_layout.h"
+#include "screenshot_image.h"
 #include "support/world_fixture.h"
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <cstdlib>
 #include <string>
@@ -18,21 +18,8 @@ namespace {
 
 constexpr int kWidth = 640, kHeight = 360;
 
-struct Image {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-    const unsigned char* at(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
-};
-
-Image load(const std::filesystem::path& file) {
-    Image img;
-    int channels = 0;
-    unsigned char* data = stbi_load(file.c_str(), &img.width, &img.height, &channels, 3);
-    if (!data) return img;
-    img.rgb.assign(data, data + static_cast<size_t>(img.width) * img.height * 3);
-    stbi_image_free(data);
-    return img;
-}
+using window_test::Image;
+using window_test::load;
 
 // Pixels inside `r` where the two images differ by more than noise.
 int differing(const Image& a, const Image& b, const host::UiRect& r) {

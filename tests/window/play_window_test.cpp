@@ -2,9 +2,9 @@
 // starts that cannot go ahead.
 #include "app/triform_process.h"
 #include "display.h"
+#include "screenshot_image.h"
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,21 +12,8 @@
 
 namespace {
 
-struct Image {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-    const unsigned char* at(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
-};
-
-Image load(const std::filesystem::path& file) {
-    Image img;
-    int channels = 0;
-    unsigned char* data = stbi_load(file.c_str(), &img.width, &img.height, &channels, 3);
-    if (!data) return img;
-    img.rgb.assign(data, data + static_cast<size_t>(img.width) * img.height * 3);
-    stbi_image_free(data);
-    return img;
-}
+using window_test::Image;
+using window_test::load;
 
 // Pixels whose `channel` (0 red, 1 green, 2 blue) leads the others by a clear margin.
 int dominant(const Image& img, int channel) {
