@@ -1,0 +1,3 @@
+#include "hero/hero_ctrl.h"
+
+void HeroCtrl::_Combat() {}

@@ -1,0 +1,4 @@
+#include "hero/hero_ctrl.h"
+
+void HeroCtrl::FeetPlacementIK() {}
+void HeroCtrl::AimLookIK() {}

@@ -1,0 +1,6 @@
+#include "hero/hero_ctrl.h"
+
+void HeroCtrl::_PhysX() {}
+void HeroCtrl::StartRagdoll() {}
+void HeroCtrl::EndRagdoll(int) {}
+void HeroCtrl::MainRotationRagDoll(float) {}
