@@ -1,3 +1,6 @@
 #include "hero/hero_ctrl.h"
 
 void HeroCtrl::_Base() {}
+void HeroCtrl::turn() {}
+void HeroCtrl::landingTimerGrounded() {}
+void HeroCtrl::landingTimerAirborne() {}

@@ -5,8 +5,6 @@ void HeroCtrl::fixedUpdate() {}
 void HeroCtrl::onAnimatorMove() {}
 void HeroCtrl::lateUpdate() {}
 void HeroCtrl::onAnimatorIK(int) {}
-void HeroCtrl::onTriggerEnter(host::Collider&) {}
-void HeroCtrl::onTriggerExit(host::Collider&) {}
 void HeroCtrl::reflect(host::TypeBuilder<HeroCtrl>&) {}
 void HeroCtrl::sampleInput() {}
 void HeroCtrl::probeGround() {}

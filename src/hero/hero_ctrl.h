@@ -197,8 +197,12 @@ private:
     // changes) when the asset is empty.
     bool swapController(const host::AnimatorController* asset, BaseState mode, bool holster);
 
-    // Base (hero_base.cpp) and double-tap evasion (hero_double_tap.cpp).
+    // Base (hero_base.cpp) and double-tap evasion (hero_double_tap.cpp). The
+    // turn and the landing timer are shared with Combat.
     void _Base();
+    void turn();
+    void landingTimerGrounded();
+    void landingTimerAirborne();
     host::Routine DoubleTap(float tapSpeed, float coolDown);
     host::Routine DoubleForward(float dTapSpeed, float coolDown);
     host::Routine DoubleBack(float dTapSpeed, float coolDown);
@@ -214,6 +218,8 @@ private:
     host::Routine JustHolster();
     host::Routine DrawHolster(float sec, host::Ref<host::Renderer> on, host::Ref<host::Renderer> off);
     host::Routine NextWeapon();
+    // The draw step of Base: the selected weapon to hand, then Combat.
+    void DrawWeapon();
     void _Combat();
 
     // Climbing (hero_climb.cpp).
@@ -231,10 +237,13 @@ private:
     void _Swim();
     void Floating(float distToSurf, host::Vec3 liftVec);
     void _Fly();
+    void TakeOff();
     void DiveRotation(float speed);
 
     // Ragdoll (hero_ragdoll.cpp) and inverse kinematics (hero_ik.cpp).
     void _PhysX();
+    // Base's check on the previous step's snapshot: a long fall or a request.
+    void RagdollStartCheck();
     void StartRagdoll();
     void EndRagdoll(int s);
     void MainRotationRagDoll(float f);

@@ -5,3 +5,4 @@ host::Routine HeroCtrl::DrawHolster(float, host::Ref<host::Renderer>, host::Ref<
     co_return;
 }
 host::Routine HeroCtrl::NextWeapon() { co_return; }
+void HeroCtrl::DrawWeapon() {}
