@@ -37,6 +37,8 @@ function(triform_library name dir)
     target_include_directories(${name} PUBLIC ${TRIFORM_GAME_INCLUDE})
   endif()
   triform_warnings(${name})
+  target_precompile_headers(${name} PRIVATE <string> <vector> <map> <memory> <functional> [["host/reflect.h"]]
+                                            [["host/game_object.h"]] [["host/world.h"]])
   set_property(GLOBAL APPEND PROPERTY TRIFORM_GAME_LIBRARIES ${name})
 endfunction()
 
@@ -60,5 +62,6 @@ function(triform_test name dir)
   target_compile_definitions(${name} PRIVATE TRIFORM_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              TRIFORM_BINARY_DIR="${PROJECT_BINARY_DIR}")
   triform_warnings(${name})
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <string> <vector> <map> <memory> <functional> <filesystem> "${PROJECT_SOURCE_DIR}/tests/support/world_fixture.h")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
