@@ -32,7 +32,7 @@ void Joint::onDisable() { physicsOf(*this).removeJoint(*this); }
 float HingeJoint::angle() const {
     if (!isConnected()) return 0;
     auto& hinge = static_cast<btHingeConstraint&>(*record_->constraint);
-    return hinge.getHingeAngle() * kRad2Deg;
+    return -hinge.getHingeAngle() * kRad2Deg;
 }
 
 void CharacterJoint::reflect(TypeBuilder<CharacterJoint>& t) {

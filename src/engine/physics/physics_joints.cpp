@@ -140,16 +140,17 @@ void PhysicsWorld::buildJoint(PhysicsJoint& j, PhysicsBody& own, PhysicsBody* co
         j.constraint = std::move(cone);
     } else {
         auto hinge = std::make_unique<btHingeConstraint>(a, b, j.restConnected, j.restOwn);
+        // Bullet measures the turn the other way round from ours.
         if (p.useLimits)
-            hinge->setLimit(std::min(p.minAngle, p.maxAngle) * host::kDeg2Rad,
-                            std::max(p.minAngle, p.maxAngle) * host::kDeg2Rad);
+            hinge->setLimit(-std::max(p.minAngle, p.maxAngle) * host::kDeg2Rad,
+                            -std::min(p.minAngle, p.maxAngle) * host::kDeg2Rad);
         j.constraint = std::move(hinge);
     }
     j.own = &own;
     j.connected = connected;
     own.joints.push_back(&j);
     if (connected) connected->joints.push_back(&j);
-    dynamics_.addConstraint(j.constraint.get(), true);
+    dynamics_.addConstraint(j.constraint.get());
     updateJointEnabled(j);
     wake(own);
     if (connected) wake(*connected);

@@ -499,12 +499,30 @@ void PhysicsWorld::writeBack() {
         // A sleeping body stays where its last awake step left it.
         if (!awake && !b.awake) return;
         b.awake = awake;
-        const btTransform& t = b.body->getWorldTransform();
-        host::Transform& tr = b.component->transform();
-        tr.setPositionAndRotation(toHost(t.getOrigin()), toHost(t.getRotation()));
-        b.writtenPosition = tr.position();
-        b.writtenRotation = tr.rotation();
+        writePose(b);
+        written_.push_back(&b);
     });
+    // A body written before a body above it was moved along with it: such
+    // chains (a ragdoll's bones) are written again until every one holds,
+    // once per level of nesting at most.
+    for (bool again = written_.size() > 1; again;) {
+        again = false;
+        for (PhysicsBody* b : written_) {
+            const host::Transform& tr = b->component->transform();
+            if (tr.position() == b->writtenPosition && tr.rotation() == b->writtenRotation) continue;
+            writePose(*b);
+            again = true;
+        }
+    }
+    written_.clear();
+}
+
+void PhysicsWorld::writePose(PhysicsBody& b) {
+    const btTransform& t = b.body->getWorldTransform();
+    host::Transform& tr = b.component->transform();
+    tr.setPositionAndRotation(toHost(t.getOrigin()), toHost(t.getRotation()));
+    b.writtenPosition = tr.position();
+    b.writtenRotation = tr.rotation();
 }
 
 void PhysicsWorld::physicsStep(host::World&, float dt) {

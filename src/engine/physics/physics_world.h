@@ -94,6 +94,8 @@ private:
     // Drops the pairs a body and its riders have, so the filter sees them afresh.
     void refreshPairs(PhysicsBody& b);
     void writeBack();
+    // The body's pose onto its transform, through the local setters.
+    void writePose(PhysicsBody& b);
     // Wakes sleeping bodies whose bounds meet the object's, before and after
     // code moves, reshapes or removes it.
     void wakeAround(const btCollisionObject& o);
@@ -110,6 +112,7 @@ private:
     RecordList<PhysicsCollider> colliders_;
     RecordList<PhysicsBody> bodies_;
     RecordList<PhysicsJoint> joints_;
+    std::vector<PhysicsBody*> written_; // by the write-back under way
     std::uint64_t nextId_ = 1;
     bool anyAsleep_ = false; // as of the last write-back
     std::array<std::uint32_t, host::kLayerCount> ignored_{};
