@@ -327,6 +327,7 @@ void PhysicsWorld::applyBodyParams(PhysicsBody& b) {
 void PhysicsWorld::teleport(PhysicsBody& b, const btTransform& t) {
     wakeAround(*b.body);
     wake(b);
+    b.movedInStep = 0; // a jump, not a move to cover in parts
     b.body->setWorldTransform(t);
     b.body->setInterpolationWorldTransform(t);
     dynamics_.updateSingleAabb(b.body.get());
