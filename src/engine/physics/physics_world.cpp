@@ -49,10 +49,12 @@ bool PhysicsWorld::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btB
         if (o->getUserIndex() == kBodyObject) return o->getUserPointer();
         return static_cast<const PhysicsCollider*>(o->getUserPointer())->body;
     };
-    const void* ba = bodyOf(oa);
-    const void* bb = bodyOf(ob);
+    const auto* ba = static_cast<const PhysicsBody*>(bodyOf(oa));
+    const auto* bb = static_cast<const PhysicsBody*>(bodyOf(ob));
     // Parts of one body never meet, and colliders without a body never move.
-    return ba != bb && (ba || bb);
+    if (ba == bb || (!ba && !bb)) return false;
+    return !(ba && !ba->joints.empty() && jointedApart(*ba, bb)) &&
+           !(bb && !bb->joints.empty() && jointedApart(*bb, ba));
 }
 
 PhysicsWorld::PhysicsWorld() {
@@ -65,6 +67,10 @@ PhysicsWorld::PhysicsWorld() {
 }
 
 PhysicsWorld::~PhysicsWorld() {
+    joints_.forEach([&](PhysicsJoint& j) {
+        if (j.constraint) dynamics_.removeConstraint(j.constraint.get());
+        j.component->record_ = nullptr;
+    });
     bodies_.forEach([&](PhysicsBody& b) {
         dynamics_.removeRigidBody(b.body.get());
         b.component->record_ = nullptr;
@@ -206,6 +212,13 @@ void PhysicsWorld::removeBody(host::Rigidbody& rb) {
     if (!b) return;
     rb.velocity_ = toHost(b->body->getLinearVelocity());
     rb.angularVelocity_ = toHost(b->body->getAngularVelocity()) * host::kRad2Deg;
+    for (PhysicsJoint* j : std::vector<PhysicsJoint*>(b->joints)) {
+        if (j->connected == b) {
+            j->lost = true;
+            j->lostHandle = j->component->connectedBody.handle();
+        }
+        unbuildJoint(*j);
+    }
     wakeAround(*b->body);
     dynamics_.removeRigidBody(b->body.get());
     rb.record_ = nullptr;
@@ -229,6 +242,8 @@ void PhysicsWorld::objectDestroyed(host::GameObject& object) {
                                                           &host::typeInfo<host::SphereCollider>(),
                                                           &host::typeInfo<host::CapsuleCollider>()};
     static const host::TypeInfo* const bodyKind = &host::typeInfo<host::Rigidbody>();
+    static const host::TypeInfo* const jointKinds[] = {&host::typeInfo<host::CharacterJoint>(),
+                                                       &host::typeInfo<host::HingeJoint>()};
     for (const auto& c : object.components()) {
         // Physics components leave the simulation in their disable hook; the
         // kind is checked by its type record first, as casts are slow in bulk.
@@ -236,12 +251,15 @@ void PhysicsWorld::objectDestroyed(host::GameObject& object) {
         if (!(kind->hooks & host::HookOnDisable)) continue;
         if (kind == bodyKind) {
             removeBody(static_cast<host::Rigidbody&>(*c));
+        } else if (kind == jointKinds[0] || kind == jointKinds[1]) {
+            removeJoint(static_cast<host::Joint&>(*c));
         } else if (std::find(std::begin(colliderKinds), std::end(colliderKinds), kind) !=
                    std::end(colliderKinds)) {
             removeCollider(static_cast<host::Collider&>(*c));
         } else {
             if (auto* col = dynamic_cast<host::Collider*>(c.get())) removeCollider(*col);
             if (auto* rb = dynamic_cast<host::Rigidbody*>(c.get())) removeBody(*rb);
+            if (auto* joint = dynamic_cast<host::Joint*>(c.get())) removeJoint(*joint);
         }
     }
 }
@@ -276,7 +294,10 @@ void PhysicsWorld::rebuildBody(PhysicsBody& b) {
 void PhysicsWorld::applyBodyParams(PhysicsBody& b) {
     const host::Rigidbody& rb = *b.component;
     btRigidBody& body = *b.body;
-    if (rb.isKinematic != b.kinematic) {
+    // A body code takes over stops; one let go keeps the motion it was
+    // driven with (Bullet derives a kinematic body's velocity from its moves)
+    // or the velocity code gave it since.
+    if (rb.isKinematic && !b.kinematic) {
         body.setLinearVelocity(btVector3(0, 0, 0));
         body.setAngularVelocity(btVector3(0, 0, 0));
     }
@@ -306,6 +327,7 @@ void PhysicsWorld::applyBodyParams(PhysicsBody& b) {
 void PhysicsWorld::teleport(PhysicsBody& b, const btTransform& t) {
     wakeAround(*b.body);
     wake(b);
+    b.movedInStep = 0; // a jump, not a move to cover in parts
     b.body->setWorldTransform(t);
     b.body->setInterpolationWorldTransform(t);
     dynamics_.updateSingleAabb(b.body.get());
@@ -412,6 +434,11 @@ void PhysicsWorld::syncBody(PhysicsBody& b) {
         b.writtenRotation = turn;
         const btTransform placed = pose(at, turn);
         if (placed == b.body->getWorldTransform()) return;
+        if (b.movedInStep != steps_) {
+            b.movedInStep = steps_;
+            b.movedFrom = b.body->getWorldTransform();
+        }
+        b.movedTo = placed;
         b.body->setWorldTransform(placed);
         wake(b);
     } else if (moved) {
@@ -478,22 +505,78 @@ void PhysicsWorld::writeBack() {
         // A sleeping body stays where its last awake step left it.
         if (!awake && !b.awake) return;
         b.awake = awake;
-        const btTransform& t = b.body->getWorldTransform();
-        host::Transform& tr = b.component->transform();
-        tr.setPositionAndRotation(toHost(t.getOrigin()), toHost(t.getRotation()));
-        b.writtenPosition = tr.position();
-        b.writtenRotation = tr.rotation();
+        writePose(b);
+        if (b.component->transform().parent()) written_.push_back(&b);
     });
+    // A body written before a body above it was moved along with it: such
+    // chains (a ragdoll's bones) are written again until every one holds,
+    // once per level of nesting at most.
+    for (bool again = !written_.empty(); again;) {
+        again = false;
+        for (PhysicsBody* b : written_) {
+            const host::Transform& tr = b->component->transform();
+            if (tr.position() == b->writtenPosition && tr.rotation() == b->writtenRotation) continue;
+            writePose(*b);
+            again = true;
+        }
+    }
+    written_.clear();
+}
+
+void PhysicsWorld::writePose(PhysicsBody& b) {
+    const btTransform& t = b.body->getWorldTransform();
+    host::Transform& tr = b.component->transform();
+    tr.setPositionAndRotation(toHost(t.getOrigin()), toHost(t.getRotation()));
+    b.writtenPosition = tr.position();
+    b.writtenRotation = tr.rotation();
 }
 
 void PhysicsWorld::physicsStep(host::World&, float dt) {
     syncTransforms();
+    syncJoints();
     applyDrag(dt);
-    dynamics_.stepSimulation(dt, 0, dt);
+    dampJoints(dt);
+    if (movingJoints_ > 0)
+        stepInParts(dt, kJointSubsteps);
+    else
+        dynamics_.stepSimulation(dt, 0, dt);
+    ++steps_;
     dynamics_.releasePredicted();
     writeBack();
     events_.collect(dispatcher_, ignored_);
     events_.dispatch();
+}
+
+void PhysicsWorld::stepInParts(float dt, int parts) {
+    struct Pushed {
+        btRigidBody* body;
+        btVector3 force, torque;
+    };
+    std::vector<Pushed> pushed;
+    bodies_.forEach([&](PhysicsBody& b) {
+        const btRigidBody& body = *b.body;
+        if (!b.kinematic && (!body.getTotalForce().fuzzyZero() || !body.getTotalTorque().fuzzyZero()))
+            pushed.push_back({b.body.get(), body.getTotalForce(), body.getTotalTorque()});
+    });
+    const float part = dt / static_cast<float>(parts);
+    for (int k = 1; k <= parts; ++k) {
+        // Kinematic bodies cover their move in even parts, so each part sees
+        // the velocity of the whole step.
+        const float t = static_cast<float>(k) / static_cast<float>(parts);
+        bodies_.forEach([&](PhysicsBody& b) {
+            if (!b.kinematic || b.movedInStep != steps_) return;
+            const btQuaternion turn = b.movedFrom.getRotation().slerp(b.movedTo.getRotation(), t);
+            b.body->setWorldTransform(
+                btTransform(turn, b.movedFrom.getOrigin().lerp(b.movedTo.getOrigin(), t)));
+        });
+        // Bullet clears forces after each part; those code applied last the whole step.
+        if (k > 1)
+            for (const Pushed& p : pushed) {
+                p.body->applyCentralForce(p.force);
+                p.body->applyTorque(p.torque);
+            }
+        dynamics_.stepSimulation(part, 0, part);
+    }
 }
 
 } // namespace engine
