@@ -1,5 +1,81 @@
 #include "hero/hero_ctrl.h"
 
-void HeroCtrl::WallGround() {}
-void HeroCtrl::WallRun() {}
-host::Routine HeroCtrl::WallRunCoolDown(float) { co_return; }
+#include "host/transform.h"
+#include "host/world.h"
+
+#include <cmath>
+
+namespace {
+
+void clearWallRunFlags(host::Animator& a) {
+    a.setBool("WallRunL", false);
+    a.setBool("WallRunR", false);
+    a.setBool("WallRunUp", false);
+}
+
+} // namespace
+
+void HeroCtrl::WallGround() {
+    if (v < 0.5f) {
+        a->setBool("WallLow", false);
+        a->setBool("WallHigh", false);
+        return;
+    }
+    host::Physics& physics = world().physics();
+    const host::Vec3 position = hero->position();
+    const host::Vec3 up = hero->up();
+    const host::Vec3 forward = hero->forward();
+    const float reach = 1.6f * col->radius;
+    const bool high = physics.raycast(position + up * 1.4f, forward, reach, wallRunLayers);
+    const bool low = physics.raycast(position + up * 0.6f, forward, reach, wallRunLayers);
+    if (doJumpDown) a->setInteger("RandomM", world().random().range(0, 3));
+    a->setBool("WallLow", low && !high);
+    a->setBool("WallHigh", high);
+}
+
+void HeroCtrl::WallRun() {
+    if (!canWallRun || v < 0.2f) return;
+    host::Physics& physics = world().physics();
+    const host::Vec3 origin = hero->position() + hero->up();
+    const host::Vec3 up = hero->up();
+    const host::Vec3 forward = hero->forward();
+    const host::Vec3 right = hero->right();
+    const float reach = col->radius + 0.2f;
+    const bool left = physics.raycast(origin, -right + forward / 4, reach, wallRunLayers);
+    const bool onRight = physics.raycast(origin, right + forward / 4, reach, wallRunLayers);
+    const bool front = physics.raycast(origin, forward, reach, wallRunLayers);
+    if (a->inTransition(0) || rb->isKinematic) return;
+
+    // Along a side wall the hero is carried forward and lifted; at a wall in
+    // front it only creeps towards it while the run-up plays.
+    auto run = [&](host::Vec3 velocity, const char* state, const char* flag) {
+        rb->setVelocity(velocity);
+        if (st.isName(state)) return;
+        a->setBool(flag, true);
+        startRoutine(WallRunCoolDown(coolDownSec_WallRun), "WallRunCoolDown");
+    };
+    const host::Vec3 alongSide = forward * std::abs(v) + up * 3;
+    if (left)
+        run(alongSide, "WallRun.RunL", "WallRunL");
+    else if (onRight)
+        run(alongSide, "WallRun.RunR", "WallRunR");
+    else if (front)
+        run(forward * 0.5f, "WallRun.RunUp", "WallRunUp");
+    else {
+        clearWallRunFlags(*a);
+        return;
+    }
+    if (doJumpDown) a->setBool("Jump", true);
+    a->setBool("WallRunL", left);
+    a->setBool("WallRunR", onRight);
+    a->setBool("WallRunUp", front);
+}
+
+host::Routine HeroCtrl::WallRunCoolDown(float sec) {
+    canWallRun = true;
+    co_await host::seconds(sec * 0.25f);
+    canWallRun = false;
+    if (a) clearWallRunFlags(*a);
+    co_await host::seconds(sec);
+    canWallRun = true;
+}
