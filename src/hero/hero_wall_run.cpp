@@ -7,6 +7,11 @@
 
 namespace {
 
+// Walls are solid: trigger volumes, the hero's riding skeleton among them, are not.
+bool probe(host::World& world, host::Vec3 origin, host::Vec3 direction, float reach, int layers) {
+    return world.physics().raycast(origin, direction, reach, layers, host::QueryTriggers::Ignore);
+}
+
 void clearWallRunFlags(host::Animator& a) {
     a.setBool("WallRunL", false);
     a.setBool("WallRunR", false);
@@ -21,13 +26,12 @@ void HeroCtrl::WallGround() {
         a->setBool("WallHigh", false);
         return;
     }
-    host::Physics& physics = world().physics();
     const host::Vec3 position = hero->position();
     const host::Vec3 up = hero->up();
     const host::Vec3 forward = hero->forward();
     const float reach = 1.6f * col->radius;
-    const bool high = physics.raycast(position + up * 1.4f, forward, reach, wallRunLayers);
-    const bool low = physics.raycast(position + up * 0.6f, forward, reach, wallRunLayers);
+    const bool high = probe(world(), position + up * 1.4f, forward, reach, wallRunLayers);
+    const bool low = probe(world(), position + up * 0.6f, forward, reach, wallRunLayers);
     if (doJumpDown) a->setInteger("RandomM", world().random().range(0, 3));
     a->setBool("WallLow", low && !high);
     a->setBool("WallHigh", high);
@@ -35,15 +39,14 @@ void HeroCtrl::WallGround() {
 
 void HeroCtrl::WallRun() {
     if (!canWallRun || v < 0.2f) return;
-    host::Physics& physics = world().physics();
     const host::Vec3 origin = hero->position() + hero->up();
     const host::Vec3 up = hero->up();
     const host::Vec3 forward = hero->forward();
     const host::Vec3 right = hero->right();
     const float reach = col->radius + 0.2f;
-    const bool left = physics.raycast(origin, -right + forward / 4, reach, wallRunLayers);
-    const bool onRight = physics.raycast(origin, right + forward / 4, reach, wallRunLayers);
-    const bool front = physics.raycast(origin, forward, reach, wallRunLayers);
+    const bool left = probe(world(), origin, -right + forward / 4, reach, wallRunLayers);
+    const bool onRight = probe(world(), origin, right + forward / 4, reach, wallRunLayers);
+    const bool front = probe(world(), origin, forward, reach, wallRunLayers);
     if (a->inTransition(0) || rb->isKinematic) return;
 
     // Along a side wall the hero is carried forward and lifted; at a wall in
