@@ -94,6 +94,21 @@ TEST_P(HeroWallRunTest, JumpDuringAWallRunRaisesJump) {
     EXPECT_TRUE(flag("Jump"));
 }
 
+TEST_P(HeroWallRunTest, NothingChangesWhileTheAnimatorIsInTransition) {
+    walls(Left);
+    airborneHero(); // standing still: no run, but the fall begins to blend in
+    axis("Vertical", 1);
+    step();
+    ASSERT_TRUE(animator().inTransition(0));
+    EXPECT_FALSE(flag("WallRunL"));
+    EXPECT_LT(body().velocity().y, 0);
+    while (animator().inTransition(0))
+        step();
+    step();
+    EXPECT_TRUE(flag("WallRunL"));
+    EXPECT_GT(body().velocity().y, 2);
+}
+
 TEST_P(HeroWallRunTest, RunAlongTheWallThenCoolDown) {
     walls(Left);
     axis("Vertical", 1);
