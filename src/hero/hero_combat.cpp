@@ -48,22 +48,12 @@ void HeroCtrl::_Combat() {
             a->setBool("Sprinting", false);
             a->setBool("Sneaking", false);
         }
-        // One gait per step; pressing the key of the gait that plays leaves it.
-        auto toggle = [&](const char* tree, const char* gait, const char* other1, const char* other2) {
-            if (st.isTag(tree)) {
-                a->setBool(gait, false);
-                return;
-            }
-            a->setBool(gait, true);
-            a->setBool(other1, false);
-            a->setBool(other2, false);
-        };
         if (doWalk)
-            toggle("WalkTree", "Walking", "Sneaking", "Sprinting");
+            toggleGait("Walking", st.isTag("WalkTree"));
         else if (doSprint)
-            toggle("SprintTree", "Sprinting", "Walking", "Sneaking");
+            toggleGait("Sprinting", st.isTag("SprintTree"));
         else if (doSneak)
-            toggle("SneakTree", "Sneaking", "Walking", "Sprinting");
+            toggleGait("Sneaking", st.isTag("SneakTree"));
         WallGround();
         landingTimerGrounded();
     } else {
@@ -79,15 +69,6 @@ void HeroCtrl::_Combat() {
         a->setBool("Attack1", false);
     if (comboBlowDone(st, "SwordCombo_R.slash3", "SwordCombo_R.slash4", "SwordCombo_R.slash5", doAtk2))
         a->setBool("Attack2", false);
-    if (st.isTag("Evade")) {
-        a->setBool("Evade_F", false);
-        a->setBool("Evade_B", false);
-        a->setBool("Evade_L", false);
-        a->setBool("Evade_R", false);
-    }
-    if (st.isTag("WallRun") && grounded) {
-        a->setBool("WallRunL", false);
-        a->setBool("WallRunR", false);
-        a->setBool("WallRunUp", false);
-    }
+    if (st.isTag("Evade")) clearEvadeFlags();
+    if (st.isTag("WallRun") && grounded) clearWallRunFlags();
 }

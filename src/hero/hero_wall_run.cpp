@@ -12,12 +12,6 @@ bool probe(host::World& world, host::Vec3 origin, host::Vec3 direction, float re
     return world.physics().raycast(origin, direction, reach, layers, host::QueryTriggers::Ignore);
 }
 
-void clearWallRunFlags(host::Animator& a) {
-    a.setBool("WallRunL", false);
-    a.setBool("WallRunR", false);
-    a.setBool("WallRunUp", false);
-}
-
 } // namespace
 
 void HeroCtrl::WallGround() {
@@ -65,7 +59,7 @@ void HeroCtrl::WallRun() {
     else if (front)
         run(forward * 0.5f, "WallRun.RunUp", "WallRunUp");
     else {
-        clearWallRunFlags(*a);
+        clearWallRunFlags();
         return;
     }
     if (doJumpDown) a->setBool("Jump", true);
@@ -78,7 +72,7 @@ host::Routine HeroCtrl::WallRunCoolDown(float sec) {
     canWallRun = true;
     co_await host::seconds(sec * 0.25f);
     canWallRun = false;
-    if (a) clearWallRunFlags(*a);
+    if (a) clearWallRunFlags();
     co_await host::seconds(sec);
     canWallRun = true;
 }
