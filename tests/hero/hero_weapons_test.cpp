@@ -124,13 +124,20 @@ TEST_F(HeroWeaponsTest, SelectionLockoutAndModes) {
     EXPECT_TRUE(HeroCtrlAccess::canNextWeapon(h));
 }
 
-TEST_F(HeroWeaponsTest, QCyclesInBaseOnlyOncePerLockout) {
+TEST_F(HeroWeaponsTest, QCyclesOnlyInBaseAndOncePerLockout) {
     HeroCtrl& h = buildHero();
     run(0.2f);
     press(Key::Q);
     EXPECT_EQ(h.weaponState, WeaponState::Bow);
     press(Key::Q); // 0.02 s later, inside the 0.1 s lockout
     EXPECT_EQ(h.weaponState, WeaponState::Bow);
+    run(0.2f);
+    press(Key::Q);
+    EXPECT_EQ(h.weaponState, WeaponState::Rifle);
+
+    // Combat has no weapon change.
+    press(Key::C);
+    ASSERT_EQ(h.baseState, BaseState::Combat);
     run(0.2f);
     press(Key::Q);
     EXPECT_EQ(h.weaponState, WeaponState::Rifle);
