@@ -110,3 +110,49 @@ TEST(HeroParkContent, AHeroNamingAMissingModelFailsTheContentCheck) {
         EXPECT_NE(e.message().find("laser_Hand"), std::string::npos) << e.what();
     }
 }
+
+// The park's own controller carries the sword combo through its three blows
+// while the button is held, and shoots the rifle while it is held.
+TEST_F(HeroParkTest, TheParkSwordComboAndRifleShotsPlay) {
+    load("Hero Park");
+    step(25);
+    host::GameObject& o = object("Hero");
+    HeroCtrl& h = *o.getComponent<HeroCtrl>();
+    auto& anim = *o.getComponent<host::Animator>();
+    auto& in = world().input();
+    auto tap = [&](host::Key k) {
+        in.keyDown(k);
+        step();
+        in.keyUp(k);
+        step(25);
+    };
+    ASSERT_EQ(h.weaponState, WeaponState::Sword);
+    tap(host::Key::C);
+    ASSERT_EQ(h.baseState, BaseState::Combat);
+    std::vector<std::string> blows;
+    in.mouseDown(0);
+    for (int i = 0; i < 150; ++i) {
+        step();
+        const std::string s = anim.currentState(0).name;
+        if (s.rfind("SwordCombo_L.", 0) == 0 && (blows.empty() || blows.back() != s)) blows.push_back(s);
+    }
+    in.mouseUp(0);
+    EXPECT_EQ(blows, (std::vector<std::string>{"SwordCombo_L.slash1", "SwordCombo_L.slash2",
+                                               "SwordCombo_L.slash2.5"}));
+
+    tap(host::Key::C);
+    ASSERT_EQ(h.baseState, BaseState::Base);
+    tap(host::Key::Q);
+    tap(host::Key::Q);
+    ASSERT_EQ(h.weaponState, WeaponState::Rifle);
+    tap(host::Key::C);
+    in.mouseDown(0);
+    step(25);
+    EXPECT_EQ(anim.currentState(0).name, "Shoot.Rifle");
+    step(25);
+    EXPECT_EQ(anim.currentState(0).name, "Shoot.Rifle");
+    in.mouseUp(0);
+    step(25);
+    EXPECT_EQ(anim.currentState(0).name, "MoveTree.Move");
+    EXPECT_FALSE(anim.getBool("Attack1"));
+}
