@@ -245,4 +245,23 @@ TEST_F(HeroWeaponsTest, JustHolsterOfAWeaponNotDrawnLeavesTheModels) {
     EXPECT_TRUE(HeroCtrlAccess::canDrawHolster(h));
 }
 
+// Models are the designer's to supply; one without a renderer, or one gone
+// during the draw delay, is left out of the swap without a fault.
+TEST_F(HeroWeaponsTest, MissingModelRenderersAreSkipped) {
+    HeroCtrl& h = buildHero({.configure = [&](HeroCtrl& c) {
+        world().destroy(*c.weapons.sword_Hand->getComponent<host::Renderer>());
+    }});
+    run(0.2f);
+    press(Key::C);
+    world().destroy(*h.weapons.sword_Holster);
+    run(1);
+    EXPECT_EQ(h.baseState, BaseState::Combat);
+    EXPECT_TRUE(flag("Sword"));
+    EXPECT_TRUE(HeroCtrlAccess::canDrawHolster(h));
+    press(Key::C);
+    run(1);
+    EXPECT_EQ(h.baseState, BaseState::Base);
+    EXPECT_TRUE(logTexts().empty()) << logTexts().front();
+}
+
 } // namespace
