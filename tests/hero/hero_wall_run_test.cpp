@@ -94,6 +94,23 @@ TEST_P(HeroWallRunTest, JumpDuringAWallRunRaisesJump) {
     EXPECT_TRUE(flag("Jump"));
 }
 
+// Between two walls the left one decides: only its run state holds back a
+// new cooldown.
+TEST_P(HeroWallRunTest, BetweenTwoWallsTheLeftStateDecides) {
+    for (const char* playing : {"WallRun.RunL", "WallRun.RunR"}) {
+        SCOPED_TRACE(playing);
+        fresh();
+        walls(Left | Right);
+        axis("Vertical", 1);
+        HeroCtrl& h = airborneHero([&](HeroCtrl& c) {
+            c.transform().gameObject().getComponent<host::Animator>()->play(playing, 0);
+        });
+        run(0.6f);
+        EXPECT_EQ(stateName(), playing);
+        EXPECT_EQ(h.canWallRun, std::string(playing) == "WallRun.RunL");
+    }
+}
+
 TEST_P(HeroWallRunTest, NothingChangesWhileTheAnimatorIsInTransition) {
     walls(Left);
     airborneHero(); // standing still: no run, but the fall begins to blend in
