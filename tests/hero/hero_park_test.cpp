@@ -67,26 +67,41 @@ TEST_F(HeroParkTest, TheParkHeroIsReadyAfterSetUp) {
     EXPECT_EQ(h.baseState, BaseState::Base);
 }
 
+// The base asset is the one the tests build in code; the climb, swim and fly
+// assets grow with their modes but keep every name the hero writes or tests.
 TEST_F(HeroParkTest, TheParkControllersHoldTheNamesTheHeroUses) {
     const auto& assets = engine().assets();
-    const std::pair<const char*, host::AnimatorControllerDefinition> expected[] = {
-        {"HeroBase", hero_test::baseController()},
-        {"HeroClimb", hero_test::climbController()},
-        {"HeroSwim", hero_test::swimController()},
-        {"HeroFly", hero_test::flyController()},
+    const auto* base = dynamic_cast<const host::AnimatorController*>(assets.find("HeroBase"));
+    ASSERT_NE(base, nullptr);
+    EXPECT_EQ(names(base->definition()), names(hero_test::baseController()));
+
+    struct Case {
+        const char* asset;
+        std::vector<const char*> parameters;
+        std::vector<const char*> tags;
+    } cases[] = {
+        {"HeroClimb",
+         {"Jump", "RandomM", "Climb", "ClimbShort", "ClimbDown", "ClimbDownShort", "Top", "Overhang",
+          "WallClimb", "HangL", "HangR", "CornerL", "CornerR"},
+         {"Oh", "Pre", "Top", "Jump"}},
+        {"HeroSwim", {"WaterLevel"}, {}},
+        {"HeroFly", {"Jump"}, {}},
     };
-    for (const auto& [name, definition] : expected) {
-        SCOPED_TRACE(name);
-        const auto* asset = dynamic_cast<const host::AnimatorController*>(assets.find(name));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asset);
+        const auto* asset = dynamic_cast<const host::AnimatorController*>(assets.find(c.asset));
         ASSERT_NE(asset, nullptr);
-        const auto have = names(asset->definition());
-        for (const auto& [key, value] : names(definition)) {
-            const auto it = have.find(key);
-            ASSERT_NE(it, have.end()) << key;
-            EXPECT_EQ(it->second, value) << key;
-        }
         for (const char* shared : {"AxisX", "AxisY", "MouseX", "Grounded"})
             EXPECT_GE(asset->parameterIndex(shared), 0) << shared;
+        for (const char* p : c.parameters)
+            EXPECT_GE(asset->parameterIndex(p), 0) << p;
+        const auto have = names(asset->definition());
+        for (const char* tag : c.tags) {
+            bool found = false;
+            for (const auto& [key, value] : have)
+                found = found || (key.rfind("state ", 0) == 0 && value == tag);
+            EXPECT_TRUE(found) << tag;
+        }
     }
 }
 
@@ -109,4 +124,50 @@ TEST(HeroParkContent, AHeroNamingAMissingModelFailsTheContentCheck) {
         EXPECT_GT(e.line(), 0);
         EXPECT_NE(e.message().find("laser_Hand"), std::string::npos) << e.what();
     }
+}
+
+// The park's own controller carries the sword combo through its three blows
+// while the button is held, and shoots the rifle while it is held.
+TEST_F(HeroParkTest, TheParkSwordComboAndRifleShotsPlay) {
+    load("Hero Park");
+    step(25);
+    host::GameObject& o = object("Hero");
+    HeroCtrl& h = *o.getComponent<HeroCtrl>();
+    auto& anim = *o.getComponent<host::Animator>();
+    auto& in = world().input();
+    auto tap = [&](host::Key k) {
+        in.keyDown(k);
+        step();
+        in.keyUp(k);
+        step(25);
+    };
+    ASSERT_EQ(h.weaponState, WeaponState::Sword);
+    tap(host::Key::C);
+    ASSERT_EQ(h.baseState, BaseState::Combat);
+    std::vector<std::string> blows;
+    in.mouseDown(0);
+    for (int i = 0; i < 150; ++i) {
+        step();
+        const std::string s = anim.currentState(0).name;
+        if (s.rfind("SwordCombo_L.", 0) == 0 && (blows.empty() || blows.back() != s)) blows.push_back(s);
+    }
+    in.mouseUp(0);
+    EXPECT_EQ(blows, (std::vector<std::string>{"SwordCombo_L.slash1", "SwordCombo_L.slash2",
+                                               "SwordCombo_L.slash2.5"}));
+
+    tap(host::Key::C);
+    ASSERT_EQ(h.baseState, BaseState::Base);
+    tap(host::Key::Q);
+    tap(host::Key::Q);
+    ASSERT_EQ(h.weaponState, WeaponState::Rifle);
+    tap(host::Key::C);
+    in.mouseDown(0);
+    step(25);
+    EXPECT_EQ(anim.currentState(0).name, "Shoot.Rifle");
+    step(25);
+    EXPECT_EQ(anim.currentState(0).name, "Shoot.Rifle");
+    in.mouseUp(0);
+    step(25);
+    EXPECT_EQ(anim.currentState(0).name, "MoveTree.Move");
+    EXPECT_FALSE(anim.getBool("Attack1"));
 }
