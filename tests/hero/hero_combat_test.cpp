@@ -2,6 +2,7 @@
 // holster key, jumping, gaits and the flag resets.
 #include "hero_fixture.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 

@@ -3,6 +3,8 @@
 #include "hero_fixture.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
