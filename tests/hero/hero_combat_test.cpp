@@ -209,6 +209,15 @@ TEST_F(HeroCombatTest, TurnsWithTheMouseUnlessShiftIsHeld) {
     EXPECT_FLOAT_EQ(hero().transform().rotation().y, turned);
 }
 
+TEST_F(HeroCombatTest, DoubleTapEvadesInCombatToo) {
+    HeroCtrl& h = armed(WeaponState::Bow, "Bow");
+    press(Key::D);
+    step(6);
+    press(Key::D);
+    EXPECT_TRUE(flag("Evade_R"));
+    EXPECT_EQ(h.baseState, BaseState::Combat);
+}
+
 TEST_F(HeroCombatTest, EvadeAndGroundedWallRunStatesPutTheirFlagsDown) {
     armed(WeaponState::Sword, "Sword");
     animator().setBool("Evade_F", true);
