@@ -2,6 +2,7 @@
 // holster key, jumping, gaits and the flag resets.
 #include "hero_fixture.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -206,6 +207,15 @@ TEST_F(HeroCombatTest, TurnsWithTheMouseUnlessShiftIsHeld) {
     hold(Key::LeftShift);
     step(10);
     EXPECT_FLOAT_EQ(hero().transform().rotation().y, turned);
+}
+
+TEST_F(HeroCombatTest, DoubleTapEvadesInCombatToo) {
+    HeroCtrl& h = armed(WeaponState::Bow, "Bow");
+    press(Key::D);
+    step(6);
+    press(Key::D);
+    EXPECT_TRUE(flag("Evade_R"));
+    EXPECT_EQ(h.baseState, BaseState::Combat);
 }
 
 TEST_F(HeroCombatTest, EvadeAndGroundedWallRunStatesPutTheirFlagsDown) {

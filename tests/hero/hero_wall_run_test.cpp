@@ -3,6 +3,8 @@
 #include "hero_fixture.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -92,6 +94,23 @@ TEST_P(HeroWallRunTest, JumpDuringAWallRunRaisesJump) {
     airborneHero();
     EXPECT_TRUE(flag("WallRunL"));
     EXPECT_TRUE(flag("Jump"));
+}
+
+// Between two walls the left one decides: only its run state holds back a
+// new cooldown.
+TEST_P(HeroWallRunTest, BetweenTwoWallsTheLeftStateDecides) {
+    for (const char* playing : {"WallRun.RunL", "WallRun.RunR"}) {
+        SCOPED_TRACE(playing);
+        fresh();
+        walls(Left | Right);
+        axis("Vertical", 1);
+        HeroCtrl& h = airborneHero([&](HeroCtrl& c) {
+            c.transform().gameObject().getComponent<host::Animator>()->play(playing, 0);
+        });
+        run(0.6f);
+        EXPECT_EQ(stateName(), playing);
+        EXPECT_EQ(h.canWallRun, std::string(playing) == "WallRun.RunL");
+    }
 }
 
 TEST_P(HeroWallRunTest, NothingChangesWhileTheAnimatorIsInTransition) {
