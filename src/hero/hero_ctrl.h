@@ -176,6 +176,11 @@ public:
     bool Grounded() const { return grounded; }
 
     void start() override;
+    // A reactivation of the object after set-up lifts the lockouts whose
+    // routines its deactivation abandoned; disabling the component alone
+    // leaves the routines running.
+    void onEnable() override;
+    void onDisable() override;
     void fixedUpdate() override;
     void onAnimatorMove() override;
     void lateUpdate() override;
@@ -189,6 +194,9 @@ private:
     friend struct HeroCtrlAccess; // tests read and set the private state
 
     // Frame of every step (hero_ctrl.cpp).
+    bool setUpDone = false;
+    bool designerCanWallRun = true;
+    bool routinesAbandoned = false;
     void sampleInput();
     void probeGround();
     void feedParameters();
@@ -200,6 +208,10 @@ private:
     // Base (hero_base.cpp) and double-tap evasion (hero_double_tap.cpp). The
     // turn and the landing timer are shared with Combat.
     void _Base();
+    // Starts `gait` and stops the other two, or stops it when `playing`.
+    void toggleGait(const char* gait, bool playing);
+    void clearEvadeFlags();
+    void clearWallRunFlags();
     void turn();
     void landingTimerGrounded();
     void landingTimerAirborne();
