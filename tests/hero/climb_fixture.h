@@ -37,6 +37,8 @@ protected:
         auto* box = o.addComponent<host::BoxCollider>();
         box->size = size;
         box->center = center;
+        // Queries see a new collider where it is only after a sync.
+        world().physics().syncTransforms();
         return o;
     }
     // A board 0.2 thick and 0.3 deep behind and below its edge.
