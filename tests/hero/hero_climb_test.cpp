@@ -212,3 +212,29 @@ TEST_F(ClimbTest, FromAnEdgeTheProbeReachesTheNextLedgeUp) {
     axis("Vertical", 0);
     EXPECT_TRUE(stepUntil([&] { return settledOn(high, c); }, 4));
 }
+
+TEST_F(ClimbTest, PullingBackAtATopEdgeClimbsDownToHangFromIt) {
+    climbable("Block", {0, 3, 1}, 0, 4, 0, {1, 3, 2}, {0, -1.5f, 1});
+    host::GameObject& board = ledge("climbObject", {0, 3, 0.7f});
+    // On the block, facing into it with the edge behind, a little turned.
+    HeroCtrl& c = climber({}, {0, 3, 1.5f});
+    hero().transform().setRotation(host::Quat::euler(0, 20, 0));
+    step();
+    ASSERT_TRUE(c.Grounded());
+    HeroCtrlAccess::isTop(c) = true; // the downward probe does not test it
+    climbWith(-1);
+    ASSERT_EQ(c.baseState, BaseState::Climb);
+    EXPECT_EQ(c.climbState, ClimbState::Climb);
+    EXPECT_EQ(HeroCtrlAccess::curT(c).get(), &board.transform());
+    EXPECT_LT(host::angle(hero().transform().rotation(), board.transform().rotation()), 0.01f);
+    EXPECT_FALSE(HeroCtrlAccess::isTop(c));
+    EXPECT_FALSE(HeroCtrlAccess::climbUp(c));
+    // From 2.12 + 0.4 above the feet down to the board's top: 1.72.
+    EXPECT_TRUE(HeroCtrlAccess::climbLong(c));
+    // Still pulling back on the ground would let go at once.
+    axis("Vertical", 0);
+    step();
+    EXPECT_TRUE(flag("ClimbDown"));
+    EXPECT_TRUE(stepUntil([&] { return settledOn(board, c); }, 4));
+    EXPECT_LT(localOn(board).z, 0);
+}
