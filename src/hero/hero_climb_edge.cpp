@@ -42,7 +42,7 @@ void HeroCtrl::EdgeClimb() {
             host::RaycastHit hit;
             if (world().physics().sphereCast(hands, kCornerProbeRadius,
                                              right ? hero->right() : -hero->right(), hit, kCornerProbeReach,
-                                             climbLayers)) {
+                                             climbLayers, host::QueryTriggers::Ignore)) {
                 nextPoint = hit.point;
                 curT = hit.transform;
                 a->setBool(right ? "CornerR" : "CornerL", true);

@@ -84,7 +84,8 @@ void HeroCtrl::WallClimb() {
     } else {
         target = hero->position() - hero->up();
         // Off the bottom of the wall, or feet on the ground: let go.
-        if (!world().physics().raycast(hero->position(), hero->forward(), climbOffsetToWall, climbLayers) ||
+        if (!world().physics().raycast(hero->position(), hero->forward(), climbOffsetToWall, climbLayers,
+                                       host::QueryTriggers::Ignore) ||
             grounded)
             climbState = ClimbState::None;
     }

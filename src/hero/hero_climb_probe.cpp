@@ -11,6 +11,8 @@ constexpr float kAirborneReach = 0.4f;
 // Height of the chest ray above the hero's origin, and its length.
 constexpr float kChestHeight = 1.3f;
 constexpr float kChestReach = 1;
+// Trigger volumes (water, the skeleton's riding colliders) are nothing to hold.
+constexpr host::QueryTriggers kSolidOnly = host::QueryTriggers::Ignore;
 
 } // namespace
 
@@ -61,7 +63,8 @@ void HeroCtrl::CheckClimb() {
     };
 
     if (v > 0.2f) {
-        if (physics.raycast(position + hero->up() * kChestHeight, forward, hit, kChestReach, climbLayers)) {
+        if (physics.raycast(position + hero->up() * kChestHeight, forward, hit, kChestReach, climbLayers,
+                            kSolidOnly)) {
             host::Transform& object = *hit.transform;
             if (object.gameObject().name() == "climbWall") {
                 if (!hero_climb::alignedWith(*hero, object) || isTop) return;
@@ -77,7 +80,7 @@ void HeroCtrl::CheckClimb() {
         }
         const host::Vec3 p1 = position + host::Vec3::up() * heightOffsetToEdge + forward;
         if (!physics.capsuleCast(p1, p1 - forward * 2, climbCheckRadius, host::Vec3::up(), hit,
-                                 climbCheckDistance, climbLayers))
+                                 climbCheckDistance, climbLayers, kSolidOnly))
             return;
         host::Transform& object = *hit.transform;
         if (!hero_climb::alignedWith(*hero, object) || isTop) return;
@@ -89,7 +92,7 @@ void HeroCtrl::CheckClimb() {
     } else if (v < -0.2f) {
         const host::Vec3 p1 = position + hero->up() * heightOffsetToEdge + forward;
         if (!physics.capsuleCast(p1, p1 - forward * 2, climbCheckRadius, -hero->up(), hit, climbCheckDistance,
-                                 climbLayers))
+                                 climbLayers, kSolidOnly))
             return;
         host::Transform& object = *hit.transform;
         if (!hero_climb::alignedWith(*hero, object)) return;

@@ -15,23 +15,27 @@ constexpr Vec3 kLowEdge{0, 3.2f, 0.7f};
 
 } // namespace
 
-TEST_F(ClimbTest, OnlyObjectsOnTheClimbLayersAreFound) {
+TEST_F(ClimbTest, OnlySolidObjectsOnTheClimbLayersAreFound) {
     struct Case {
         const char* what;
         int ledgeLayer;
         int climbLayers;
+        bool trigger;
         bool climbs;
     };
     const Case cases[] = {
-        {"layer 9 with the default mask", 9, 1 << 9, true},
-        {"layer 0 with the default mask", 0, 1 << 9, false},
-        {"layer 3 with a mask of layer 3", 3, 1 << 3, true},
-        {"layer 9 with a mask of layer 3", 9, 1 << 3, false},
+        {"layer 9 with the default mask", 9, 1 << 9, false, true},
+        {"layer 0 with the default mask", 0, 1 << 9, false, false},
+        {"layer 3 with a mask of layer 3", 3, 1 << 3, false, true},
+        {"layer 9 with a mask of layer 3", 9, 1 << 3, false, false},
+        {"a trigger volume on layer 9", 9, 1 << 9, true, false},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         freshClimb();
         host::GameObject& l = ledge("climbObject", kLowEdge, 0, k.ledgeLayer);
+        l.getComponent<host::BoxCollider>()->isTrigger = k.trigger;
+        world().physics().syncTransforms();
         HeroCtrl& c = climber([&](HeroCtrl& h) { h.climbLayers = k.climbLayers; });
         enterClimbMode(c);
         climbWith(1);
