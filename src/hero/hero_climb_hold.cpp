@@ -3,6 +3,7 @@
 #include "host/world.h"
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -23,6 +24,7 @@ void HeroCtrl::ClimbTo() {
     }
     if (grounded && v < 0) climbState = ClimbState::None;
     if (st.isTag("Pre")) return;
+    // A hold that has gone from the scene is let go.
     if (!curT) {
         climbState = ClimbState::None;
         return;
