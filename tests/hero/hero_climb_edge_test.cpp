@@ -264,3 +264,19 @@ TEST_F(ClimbTest, AnOverhangSwingsOnceOnArrivalAndHoldsStillMeanwhile) {
     EXPECT_FALSE(flag("Overhang"));
     EXPECT_NE(stateName(), "Climb.Overhang");
 }
+
+TEST_F(ClimbTest, AHoldTakenFromTheSceneIsLetGo) {
+    host::GameObject& l = ledge("climbObject", kEdge);
+    HeroCtrl& c = hangFrom(l);
+    const host::Quat heading = hero().transform().rotation();
+    world().destroy(l);
+    step(); // gone at the end of this frame
+    step();
+    EXPECT_EQ(c.climbState, ClimbState::None);
+    step();
+    EXPECT_EQ(c.baseState, BaseState::Base);
+    EXPECT_FALSE(body().isKinematic);
+    EXPECT_LT(host::angle(hero().transform().rotation(), heading), 0.01f);
+    run(1.5f);
+    EXPECT_NEAR(position().y, 0, 0.05f);
+}
