@@ -278,6 +278,16 @@ TEST_F(HeroFrameTest, ReactivationKeepsTheModeAndLiftsLockouts) {
     EXPECT_FALSE(HeroCtrlAccess::is2Left(h));
 }
 
+TEST_F(HeroFrameTest, DisablingTheComponentAloneKeepsItsLockouts) {
+    HeroCtrl& h = buildHero();
+    HeroCtrlAccess::canDrawHolster(h) = false;
+    h.setEnabled(false);
+    step();
+    h.setEnabled(true);
+    step();
+    EXPECT_FALSE(HeroCtrlAccess::canDrawHolster(h)); // its routine, had one run, would still be running
+}
+
 TEST_F(HeroFrameTest, ReactivationKeepsADesignerWhoSwitchedWallRunningOff) {
     HeroCtrl& h = buildHero({.configure = [](HeroCtrl& c) { c.canWallRun = false; }});
     hero().setActive(false);
@@ -285,4 +295,20 @@ TEST_F(HeroFrameTest, ReactivationKeepsADesignerWhoSwitchedWallRunningOff) {
     hero().setActive(true);
     step();
     EXPECT_FALSE(h.canWallRun);
+}
+
+// What the handlers test: the qualified name, the tag, and a normalized time
+// that keeps growing while a looping state repeats.
+TEST_F(HeroFrameTest, TheStateSnapshotNamesGroupAndStateAndKeepsCounting) {
+    buildHero();
+    run(1.5f);
+    const host::AnimatorStateInfo st = animator().currentState(0);
+    EXPECT_EQ(st.name, "MoveTree.Move");
+    EXPECT_EQ(st.tag, "MoveTree");
+    EXPECT_GT(st.normalizedTime, 1.5f); // 1.5 s at playback 1.2 of a 1 s loop
+    EXPECT_FALSE(animator().inTransition(0));
+    press(Key::X);
+    step();
+    EXPECT_TRUE(animator().inTransition(0));
+    EXPECT_EQ(animator().currentState(0).name, "MoveTree.Move");
 }
