@@ -176,6 +176,9 @@ public:
     bool Grounded() const { return grounded; }
 
     void start() override;
+    // A reactivation after set-up lifts the lockouts whose routines the
+    // deactivation abandoned.
+    void onEnable() override;
     void fixedUpdate() override;
     void onAnimatorMove() override;
     void lateUpdate() override;
@@ -189,6 +192,8 @@ private:
     friend struct HeroCtrlAccess; // tests read and set the private state
 
     // Frame of every step (hero_ctrl.cpp).
+    bool setUpDone = false;
+    bool designerCanWallRun = true;
     void sampleInput();
     void probeGround();
     void feedParameters();

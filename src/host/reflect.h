@@ -349,6 +349,23 @@ public:
         return *this;
     }
 
+    // A field of a record member, named "record.field" wherever fields are named (scenes, the
+    // runner, template copies).
+    template <class C, class R, class M> TypeBuilder& field(std::string name, R C::*record, M R::*member) {
+        using Codec = detail::FieldCodec<std::remove_cv_t<M>>;
+        FieldInfo f;
+        f.name = std::move(name);
+        f.type = Codec::type();
+        f.get = [record, member](const Component* c) {
+            return Codec::get((static_cast<const T*>(c)->*record).*member);
+        };
+        f.set = [record, member](Component* c, const Value& v) {
+            Codec::set((static_cast<T*>(c)->*record).*member, v);
+        };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
     template <class M> TypeBuilder& staticField(std::string name, M* variable) {
         using Codec = detail::FieldCodec<std::remove_cv_t<M>>;
         FieldInfo f;
