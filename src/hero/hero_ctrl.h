@@ -205,6 +205,10 @@ private:
     // Base (hero_base.cpp) and double-tap evasion (hero_double_tap.cpp). The
     // turn and the landing timer are shared with Combat.
     void _Base();
+    // Starts `gait` and stops the other two, or stops it when `playing`.
+    void toggleGait(const char* gait, bool playing);
+    void clearEvadeFlags();
+    void clearWallRunFlags();
     void turn();
     void landingTimerGrounded();
     void landingTimerAirborne();
