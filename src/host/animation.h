@@ -1,8 +1,19 @@
 #pragma once
 // The animator component: plays an animator controller asset on its object.
 // The animation system advances it once a frame, then offers its root motion
-// to the object's components (or applies it), then runs the IK pass of each
-// layer that asks for one.
+// to the object's components (or applies it), then runs the IK hook of each
+// layer that asks for one, then writes the skeleton. A disabled animator does
+// none of this.
+//
+// The skeleton is the descendants with these names: "root" > "pelvis" >
+// "spine" > "head"; "spine" > "upperarm_l" > "lowerarm_l" (and "_r");
+// "pelvis" > "thigh_l" > "calf_l" > "foot_l" (and "_r"). The animator owns
+// their local poses while it writes them: each frame they get their animated
+// pose (the pose they had when the animator first found them, as controllers
+// carry no bone curves), then the IK record of the frame: the pelvis moved
+// by the body position's change, the look rotation shared by spine and head,
+// and a two-bone reach of each leg for its foot goal, the knee bending
+// forward. What needs a missing bone is skipped.
 #include "host/animator_controller.h"
 #include "host/component.h"
 #include "host/reflect.h"
@@ -39,8 +50,9 @@ struct LookAtWeights {
     float clamp = 0.5f;
 };
 
-// Headless worlds have no visibility, so every mode animates; a renderer
-// reads the mode to skip pose writes.
+// The object is visible while it or a descendant has an active, enabled
+// Renderer. Not visible, CullUpdateTransforms still advances, gives root
+// motion and runs the IK hooks but writes no bone; CullCompletely does nothing.
 enum class AnimatorCullingMode { AlwaysAnimate, CullUpdateTransforms, CullCompletely };
 
 class Animator : public Component {
@@ -50,6 +62,9 @@ public:
     float speed = 1;
     bool applyRootMotion = false;
     AnimatorCullingMode cullingMode = AnimatorCullingMode::AlwaysAnimate;
+
+    // As the culling modes see it.
+    bool isVisible() const;
 
     Animator() = default;
     // Playback starts afresh in a copy.
@@ -145,6 +160,19 @@ private:
     void computeRootMotion(float dt);
     void clearIK();
 
+    // The skeleton's bones and their animated local poses, found once and
+    // again when one of them goes (animator_skeleton.cpp).
+    struct Bone {
+        Ref<Transform> transform;
+        Vec3 position;
+        Quat rotation;
+    };
+    static constexpr int kBoneCount = 14;
+    void findSkeleton();
+    void writeSkeleton();
+    std::array<Bone, kBoneCount> bones_{};
+    bool skeletonFound_ = false;
+
     std::vector<const AnimatorEvent*> firedEvents_;
     void collectEvents(const AnimatorState& state, float before, float after);
 
@@ -157,6 +185,7 @@ private:
     Vec3 lookAtPosition_;
     LookAtWeights lookAtWeights_;
     Vec3 bodyPosition_;
+    Vec3 bodyRest_; // the body position the IK pass started from
 };
 
 } // namespace host

@@ -42,6 +42,7 @@ enum class ColliderShape { Box, Sphere, Capsule };
 class Collider : public Component {
 public:
     Vec3 center;
+    // May change at run time: contacts and trigger events follow from the next step.
     bool isTrigger = false;
 
     Collider() = default;
@@ -112,7 +113,11 @@ public:
     float drag = 0; // velocity scaled by 1 / (1 + drag * step) each step
     float angularDrag = 0.05f;
     bool useGravity = true;
-    bool isKinematic = false; // moved only by code, pushes dynamic bodies
+    // Moved only by code (or its transform), pushes dynamic bodies. A switch at
+    // run time keeps the pose; a body made dynamic keeps the velocity it had
+    // (the motion it was moved with, or one code set since), one made
+    // kinematic stops.
+    bool isKinematic = false;
     RigidbodyConstraints constraints = RigidbodyConstraints::None;
 
     Rigidbody() = default;

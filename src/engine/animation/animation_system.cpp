@@ -64,6 +64,8 @@ void AnimationSystem::animate(host::World& world, float dt) {
         host::Component* c = animators[i];
         if (!c->isActiveAndEnabled()) continue;
         auto* a = static_cast<host::Animator*>(c);
+        const bool culled = a->cullingMode != host::AnimatorCullingMode::AlwaysAnimate && !a->isVisible();
+        if (culled && a->cullingMode == host::AnimatorCullingMode::CullCompletely) continue;
         a->advance(dt);
         sendEvents(*a);
         applyRootMotion(*a);
@@ -75,6 +77,8 @@ void AnimationSystem::animate(host::World& world, float dt) {
                 callComponent(h, "onAnimatorIK", [&] { h.onAnimatorIK(l); });
             });
         }
+        // A hook may have switched the animator off for the ragdoll.
+        if (!culled && a->isActiveAndEnabled()) a->writeSkeleton();
     }
 }
 

@@ -184,6 +184,7 @@ void Animator::clearIK() {
     lookAtWeights_ = {};
     lookAtPosition_ = {};
     bodyPosition_ = gameObject().transform().position();
+    bodyRest_ = bodyPosition_;
 }
 
 } // namespace host

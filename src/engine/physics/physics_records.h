@@ -1,6 +1,7 @@
 #pragma once
 // What the physics world keeps per collider and per body.
 #include "engine/physics/bullet_math.h"
+#include "host/joints.h"
 #include "host/physics.h"
 
 #include <cstddef>
@@ -25,6 +26,7 @@ struct ShapeParams {
 };
 
 struct PhysicsBody;
+struct PhysicsJoint;
 
 struct PhysicsCollider {
     host::Collider* component = nullptr;
@@ -50,6 +52,7 @@ struct PhysicsBody {
     std::size_t index = 0;
     std::vector<PhysicsCollider*> parts;  // solid colliders, in the body's shape
     std::vector<PhysicsCollider*> riders; // triggers moving with the body
+    std::vector<PhysicsJoint*> joints;    // those holding it now
     std::unique_ptr<btCompoundShape> compound;
     btEmptyShape empty;
     std::unique_ptr<btRigidBody> body;
@@ -69,6 +72,38 @@ struct PhysicsBody {
     bool hasMoveRotation = false;
     host::Vec3 movePosition;
     host::Quat moveRotation;
+};
+
+// The designer values a joint's constraint is made from.
+struct JointParams {
+    host::JointKind kind = host::JointKind::Character;
+    host::Vec3 anchor;
+    host::Vec3 axis;
+    host::Vec3 swingAxis;
+    float lowTwist = 0, highTwist = 0, swing1 = 0, swing2 = 0;
+    bool useLimits = false;
+    float minAngle = 0, maxAngle = 0;
+    bool collide = false;
+    bool operator==(const JointParams&) const = default;
+};
+
+struct PhysicsJoint {
+    host::Joint* component = nullptr;
+    std::size_t index = 0;
+    JointParams params;
+    // The rest pose: the shared joint frame in the world (or the connected
+    // body) and in the object's body, as first made for these two bodies.
+    host::Ref<host::Rigidbody> framedOwn, framedConnected;
+    bool framed = false;
+    btTransform restConnected = btTransform::getIdentity();
+    btTransform restOwn = btTransform::getIdentity();
+    // While the constraint exists.
+    PhysicsBody* own = nullptr;
+    PhysicsBody* connected = nullptr; // none: the world
+    std::unique_ptr<btTypedConstraint> constraint;
+    // The connected body went: nothing is held while the field names it.
+    bool lost = false;
+    host::Handle lostHandle;
 };
 
 inline constexpr float kBoxMargin = 0.01f;
@@ -102,6 +137,19 @@ inline btTransform colliderPose(const PhysicsCollider& c) {
 
 inline const btCollisionObject& collisionObject(const PhysicsCollider& c) {
     return c.inCompound ? *c.body->body : *c.object;
+}
+
+} // namespace engine
+
+namespace engine {
+
+// Whether a joint holds the two bodies together and keeps them from colliding.
+inline bool jointedApart(const PhysicsBody& a, const PhysicsBody* b) {
+    for (const PhysicsJoint* j : a.joints)
+        if (!j->params.collide &&
+            ((j->own == &a && j->connected == b) || (j->connected == &a && j->own == b)))
+            return true;
+    return false;
 }
 
 } // namespace engine

@@ -49,10 +49,12 @@ bool PhysicsWorld::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btB
         if (o->getUserIndex() == kBodyObject) return o->getUserPointer();
         return static_cast<const PhysicsCollider*>(o->getUserPointer())->body;
     };
-    const void* ba = bodyOf(oa);
-    const void* bb = bodyOf(ob);
+    const auto* ba = static_cast<const PhysicsBody*>(bodyOf(oa));
+    const auto* bb = static_cast<const PhysicsBody*>(bodyOf(ob));
     // Parts of one body never meet, and colliders without a body never move.
-    return ba != bb && (ba || bb);
+    if (ba == bb || (!ba && !bb)) return false;
+    return !(ba && !ba->joints.empty() && jointedApart(*ba, bb)) &&
+           !(bb && !bb->joints.empty() && jointedApart(*bb, ba));
 }
 
 PhysicsWorld::PhysicsWorld() {
@@ -65,6 +67,10 @@ PhysicsWorld::PhysicsWorld() {
 }
 
 PhysicsWorld::~PhysicsWorld() {
+    joints_.forEach([&](PhysicsJoint& j) {
+        if (j.constraint) dynamics_.removeConstraint(j.constraint.get());
+        j.component->record_ = nullptr;
+    });
     bodies_.forEach([&](PhysicsBody& b) {
         dynamics_.removeRigidBody(b.body.get());
         b.component->record_ = nullptr;
@@ -206,6 +212,13 @@ void PhysicsWorld::removeBody(host::Rigidbody& rb) {
     if (!b) return;
     rb.velocity_ = toHost(b->body->getLinearVelocity());
     rb.angularVelocity_ = toHost(b->body->getAngularVelocity()) * host::kRad2Deg;
+    for (PhysicsJoint* j : std::vector<PhysicsJoint*>(b->joints)) {
+        if (j->connected == b) {
+            j->lost = true;
+            j->lostHandle = j->component->connectedBody.handle();
+        }
+        unbuildJoint(*j);
+    }
     wakeAround(*b->body);
     dynamics_.removeRigidBody(b->body.get());
     rb.record_ = nullptr;
@@ -229,6 +242,8 @@ void PhysicsWorld::objectDestroyed(host::GameObject& object) {
                                                           &host::typeInfo<host::SphereCollider>(),
                                                           &host::typeInfo<host::CapsuleCollider>()};
     static const host::TypeInfo* const bodyKind = &host::typeInfo<host::Rigidbody>();
+    static const host::TypeInfo* const jointKinds[] = {&host::typeInfo<host::CharacterJoint>(),
+                                                       &host::typeInfo<host::HingeJoint>()};
     for (const auto& c : object.components()) {
         // Physics components leave the simulation in their disable hook; the
         // kind is checked by its type record first, as casts are slow in bulk.
@@ -236,12 +251,15 @@ void PhysicsWorld::objectDestroyed(host::GameObject& object) {
         if (!(kind->hooks & host::HookOnDisable)) continue;
         if (kind == bodyKind) {
             removeBody(static_cast<host::Rigidbody&>(*c));
+        } else if (kind == jointKinds[0] || kind == jointKinds[1]) {
+            removeJoint(static_cast<host::Joint&>(*c));
         } else if (std::find(std::begin(colliderKinds), std::end(colliderKinds), kind) !=
                    std::end(colliderKinds)) {
             removeCollider(static_cast<host::Collider&>(*c));
         } else {
             if (auto* col = dynamic_cast<host::Collider*>(c.get())) removeCollider(*col);
             if (auto* rb = dynamic_cast<host::Rigidbody*>(c.get())) removeBody(*rb);
+            if (auto* joint = dynamic_cast<host::Joint*>(c.get())) removeJoint(*joint);
         }
     }
 }
@@ -276,7 +294,10 @@ void PhysicsWorld::rebuildBody(PhysicsBody& b) {
 void PhysicsWorld::applyBodyParams(PhysicsBody& b) {
     const host::Rigidbody& rb = *b.component;
     btRigidBody& body = *b.body;
-    if (rb.isKinematic != b.kinematic) {
+    // A body code takes over stops; one let go keeps the motion it was
+    // driven with (Bullet derives a kinematic body's velocity from its moves)
+    // or the velocity code gave it since.
+    if (rb.isKinematic && !b.kinematic) {
         body.setLinearVelocity(btVector3(0, 0, 0));
         body.setAngularVelocity(btVector3(0, 0, 0));
     }
@@ -478,16 +499,35 @@ void PhysicsWorld::writeBack() {
         // A sleeping body stays where its last awake step left it.
         if (!awake && !b.awake) return;
         b.awake = awake;
-        const btTransform& t = b.body->getWorldTransform();
-        host::Transform& tr = b.component->transform();
-        tr.setPositionAndRotation(toHost(t.getOrigin()), toHost(t.getRotation()));
-        b.writtenPosition = tr.position();
-        b.writtenRotation = tr.rotation();
+        writePose(b);
+        written_.push_back(&b);
     });
+    // A body written before a body above it was moved along with it: such
+    // chains (a ragdoll's bones) are written again until every one holds,
+    // once per level of nesting at most.
+    for (bool again = written_.size() > 1; again;) {
+        again = false;
+        for (PhysicsBody* b : written_) {
+            const host::Transform& tr = b->component->transform();
+            if (tr.position() == b->writtenPosition && tr.rotation() == b->writtenRotation) continue;
+            writePose(*b);
+            again = true;
+        }
+    }
+    written_.clear();
+}
+
+void PhysicsWorld::writePose(PhysicsBody& b) {
+    const btTransform& t = b.body->getWorldTransform();
+    host::Transform& tr = b.component->transform();
+    tr.setPositionAndRotation(toHost(t.getOrigin()), toHost(t.getRotation()));
+    b.writtenPosition = tr.position();
+    b.writtenRotation = tr.rotation();
 }
 
 void PhysicsWorld::physicsStep(host::World&, float dt) {
     syncTransforms();
+    syncJoints();
     applyDrag(dt);
     dynamics_.stepSimulation(dt, 0, dt);
     dynamics_.releasePredicted();

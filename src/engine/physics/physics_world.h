@@ -45,6 +45,8 @@ public:
     void removeCollider(host::Collider& c);
     void addBody(host::Rigidbody& rb);
     void removeBody(host::Rigidbody& rb);
+    void addJoint(host::Joint& j);
+    void removeJoint(host::Joint& j);
     // Places a body (and, for a dynamic one, its transform) at once.
     void teleport(PhysicsBody& b, const btTransform& t);
     // Wakes a body for something code did to it.
@@ -56,6 +58,9 @@ public:
     btDiscreteDynamicsWorld& dynamics() { return dynamics_; }
     std::size_t colliderCount() const { return colliders_.size(); }
     std::size_t bodyCount() const { return bodies_.size(); }
+    std::size_t jointCount() const { return joints_.size(); }
+    // Constraints in the simulation.
+    int constraintCount() { return dynamics_.getNumConstraints(); }
     // Record slots held, holes left by removals included.
     std::size_t recordSlots() const { return colliders_.capacity() + bodies_.capacity(); }
 
@@ -79,7 +84,18 @@ private:
     void syncCollider(PhysicsCollider& r);
     void syncBody(PhysicsBody& b);
     void applyDrag(float dt);
+    // Joints (physics_joints.cpp): made once both bodies are there, remade
+    // when their values or bodies change, undone when a body goes.
+    void syncJoints();
+    void syncJoint(PhysicsJoint& j);
+    void buildJoint(PhysicsJoint& j, PhysicsBody& own, PhysicsBody* connected);
+    void unbuildJoint(PhysicsJoint& j);
+    void updateJointEnabled(PhysicsJoint& j);
+    // Drops the pairs a body and its riders have, so the filter sees them afresh.
+    void refreshPairs(PhysicsBody& b);
     void writeBack();
+    // The body's pose onto its transform, through the local setters.
+    void writePose(PhysicsBody& b);
     // Wakes sleeping bodies whose bounds meet the object's, before and after
     // code moves, reshapes or removes it.
     void wakeAround(const btCollisionObject& o);
@@ -95,6 +111,8 @@ private:
     DynamicsWorld dynamics_{dispatcher_, broadphase_, solver_, config_, filter_};
     RecordList<PhysicsCollider> colliders_;
     RecordList<PhysicsBody> bodies_;
+    RecordList<PhysicsJoint> joints_;
+    std::vector<PhysicsBody*> written_; // by the write-back under way
     std::uint64_t nextId_ = 1;
     bool anyAsleep_ = false; // as of the last write-back
     std::array<std::uint32_t, host::kLayerCount> ignored_{};
