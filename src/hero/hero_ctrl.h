@@ -248,11 +248,8 @@ private:
     void _Fly();
     void TakeOff();
     void DiveRotation(float speed);
-    // Takes the dive tilt back off the root bone.
-    void clearDiveTilt();
     // The camera's forward axis, which steers swimming and flying.
     host::Vec3 lookForward() const;
-    float diveTilt = 0; // degrees now turned into the root bone
 
     // Ragdoll (hero_ragdoll.cpp) and inverse kinematics (hero_ik.cpp).
     void _PhysX();
@@ -266,15 +263,6 @@ private:
     host::Transform* ragdollLead() const;
     // The hero rides on the lead bone; a body at rest on the ground, or E, stands it up.
     void followRagdoll(host::Transform& lead);
-    // The skeleton back in the pose it had when the ragdoll started, as the
-    // animation takes over again.
-    void restoreAnimatedPose();
-    struct BonePose {
-        host::Ref<host::Transform> bone;
-        host::Vec3 position;
-        host::Quat rotation;
-    };
-    std::vector<BonePose> ragdollPose;
     void FeetPlacementIK();
     void AimLookIK();
 };

@@ -54,10 +54,8 @@ void HeroCtrl::StartRagdoll() {
     const Vec3 throwV = rb->velocity() + hero->forward() * v * 2 + hero->right() * h * 2;
     rb->isKinematic = true;
     world().physics().ignoreLayerCollision(kRagdollLayer, kRagdollLayer, true);
-    ragdollPose.clear();
     for (const auto& bone : bones) {
         if (!bone || bone.get() == hero.get()) continue;
-        ragdollPose.push_back({bone, bone->localPosition(), bone->localRotation()});
         Rigidbody* body = bodyOf(*bone);
         if (!body) continue;
         body->isKinematic = false;
@@ -76,8 +74,6 @@ void HeroCtrl::_PhysX() {
         followRagdoll(*lead);
     else if (baseState == BaseState::PhysX)
         EndRagdoll(1); // the bodies are gone: nothing is left lying
-    // The animation takes the skeleton back once the step is over.
-    if (baseState != BaseState::PhysX) restoreAnimatedPose();
 }
 
 void HeroCtrl::followRagdoll(Transform& lead) {
@@ -129,13 +125,4 @@ void HeroCtrl::EndRagdoll(int s) {
     a->setInteger("RandomM", s);
     endRagdoll = false;
     baseState = BaseState::Base;
-}
-
-void HeroCtrl::restoreAnimatedPose() {
-    for (const BonePose& p : ragdollPose)
-        if (p.bone) {
-            p.bone->setLocalPosition(p.position);
-            p.bone->setLocalRotation(p.rotation);
-        }
-    ragdollPose.clear();
 }

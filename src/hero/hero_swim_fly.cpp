@@ -31,7 +31,6 @@ void HeroCtrl::onTriggerExit(host::Collider& other) {
     rb->useGravity = true;
     if (!animCtrl.baseC) return;
     rb->drag = baseDrag;
-    clearDiveTilt();
     swapController(animCtrl.baseC, BaseState::Base, false);
 }
 
@@ -75,7 +74,6 @@ void HeroCtrl::_Fly() {
         rb->useGravity = true;
         if (animCtrl.baseC) {
             rb->drag = baseDrag;
-            clearDiveTilt();
             swapController(animCtrl.baseC, BaseState::Base, false);
         }
     }
@@ -95,18 +93,8 @@ void HeroCtrl::DiveRotation(float speed) {
     const float pitch = host::angle(lookForward(), hero->up());
     const float target = grounded ? 0 : pitch < 150 ? pitch - 90 : 140;
     curAngle = host::lerp(curAngle, target, world().time().deltaTime() * speed);
-    clearDiveTilt();
-    if (curAngle > 5 && rootB) {
-        rootB->rotate(Vec3::up(), curAngle, host::Space::Self);
-        diveTilt = curAngle;
-    }
-}
-
-void HeroCtrl::clearDiveTilt() {
-    // Nothing re-poses the skeleton between frames, so last frame's tilt is
-    // taken off before the next one goes on.
-    if (diveTilt != 0 && rootB) rootB->rotate(Vec3::up(), -diveTilt, host::Space::Self);
-    diveTilt = 0;
+    // The animator has just written the root bone's pose; the tilt goes on top.
+    if (curAngle > 5 && rootB) rootB->rotate(Vec3::up(), curAngle, host::Space::Self);
 }
 
 Vec3 HeroCtrl::lookForward() const {

@@ -152,6 +152,12 @@ TEST_F(HeroSwimFlyTest, LeavingTheWaterTakesTheTiltOffTheRootBone) {
 class HeroFlyTest : public HeroSwimFlyTest {
 protected:
     void takeOff() { press(Key::Z); }
+    // Taken off and clear of the ground.
+    void airborne() {
+        takeOff();
+        run(0.5f);
+        ASSERT_FALSE(ctrl().Grounded());
+    }
 };
 
 TEST_F(HeroFlyTest, ZTakesOffUpwardWithoutGravity) {
@@ -160,14 +166,16 @@ TEST_F(HeroFlyTest, ZTakesOffUpwardWithoutGravity) {
     EXPECT_EQ(h.baseState, BaseState::Fly);
     EXPECT_EQ(animator().controller, flyC);
     EXPECT_FALSE(body().useGravity);
-    EXPECT_NEAR(body().velocity().y, dragged(5, h.flyDrag), 1e-3f);
+    EXPECT_NEAR(body().velocity().y, 5, 1e-3f);
+    // From the first step in the air on, the flying drag holds the body back.
+    step();
     EXPECT_FLOAT_EQ(body().drag, h.flyDrag);
+    EXPECT_NEAR(body().velocity().y, dragged(5, h.flyDrag), 1e-3f);
 }
 
 TEST_F(HeroFlyTest, FliesAlongTheCameraAtFlySpeed) {
     HeroCtrl& h = buildHero();
-    takeOff();
-    run(0.5f);
+    airborne();
     lookDown(-30); // looking up and ahead
     axis("Vertical", 1);
     step(2);
@@ -209,22 +217,17 @@ TEST_F(HeroFlyTest, WithoutTheBaseAssetZSwitchesGravityOnButKeepsFlying) {
 
 TEST_F(HeroFlyTest, OnTheGroundHeldInputLaunchesUpwardAfterSixTenths) {
     HeroCtrl& h = buildHero();
-    takeOff();
+    airborne();
     lookDown(90);
     axis("Vertical", 1);
     // Down to the ground, then the launch timer runs while the input is held.
     float top = 0;
-    bool landed = false;
     int groundedSteps = 0;
     for (int i = 0; i < 200 && top < 10; ++i) {
         step();
-        if (h.Grounded()) {
-            landed = true;
-            ++groundedSteps;
-        }
+        if (h.Grounded()) ++groundedSteps;
         top = std::max(top, body().velocity().y);
     }
-    ASSERT_TRUE(landed);
     EXPECT_GE(groundedSteps, 30);
     EXPECT_LE(groundedSteps, 32);
     EXPECT_NEAR(top, dragged(22 * 0.62f, h.flyDrag), 0.5f);
@@ -233,7 +236,7 @@ TEST_F(HeroFlyTest, OnTheGroundHeldInputLaunchesUpwardAfterSixTenths) {
 
 TEST_F(HeroFlyTest, OnTheGroundWithoutInputTheLaunchTimerStands) {
     HeroCtrl& h = buildHero();
-    takeOff();
+    airborne();
     lookDown(90);
     axis("Vertical", 1);
     for (int i = 0; i < 100 && !h.Grounded(); ++i)
