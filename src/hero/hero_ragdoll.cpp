@@ -53,6 +53,9 @@ void HeroCtrl::StartRagdoll() {
     a->setEnabled(false);
     const Vec3 throwV = rb->velocity() + hero->forward() * v * 2 + hero->right() * h * 2;
     rb->isKinematic = true;
+    // The capsule rides on the hips from now on; left solid it would shove
+    // the limp parts apart every step.
+    if (col) col->setEnabled(false);
     world().physics().ignoreLayerCollision(kRagdollLayer, kRagdollLayer, true);
     for (const auto& bone : bones) {
         if (!bone || bone.get() == hero.get()) continue;
@@ -111,6 +114,7 @@ void HeroCtrl::MainRotationRagDoll(float f) {
 }
 
 void HeroCtrl::EndRagdoll(int s) {
+    if (col) col->setEnabled(true);
     if (rb) rb->isKinematic = false;
     for (const auto& bone : bones) {
         if (!bone || bone.get() == hero.get()) continue;

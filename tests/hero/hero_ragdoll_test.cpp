@@ -17,12 +17,10 @@ constexpr int kRagdollLayer = 8;
 
 class HeroRagdollTest : public HeroTest {
 protected:
-    // The hero shares the ragdoll's layer, so its capsule never shoves the
-    // limp parts, and its probes look past them.
+    // The hero's probes look past the limp parts; the jointed skeleton.
     HeroCtrl& ragdollHero(HeroOptions o = {}) {
         auto designer = o.configure;
         o.configure = [this, designer](HeroCtrl& c) {
-            c.gameObject().setLayer(kRagdollLayer);
             c.groundLayers = ~(1 << kRagdollLayer);
             joinSkeleton(c.transform());
             if (designer) designer(c);
@@ -102,6 +100,7 @@ protected:
         EXPECT_TRUE(flag("StandUp"));
         EXPECT_EQ(animator().getInteger("RandomM"), variant);
         EXPECT_FALSE(body().isKinematic);
+        EXPECT_TRUE(HeroCtrlAccess::col(ctrl())->enabled());
         EXPECT_TRUE(riding());
         EXPECT_FALSE(ctrl().endRagdoll);
     }
@@ -113,6 +112,7 @@ TEST_F(HeroRagdollTest, ALongFallGoesLimp) {
     EXPECT_FALSE(animator().enabled());
     EXPECT_EQ(animator().cullingMode, host::AnimatorCullingMode::AlwaysAnimate);
     EXPECT_TRUE(body().isKinematic);
+    EXPECT_FALSE(HeroCtrlAccess::col(h)->enabled()); // the capsule keeps off the limp parts
     EXPECT_TRUE(world().physics().getIgnoreLayerCollision(kRagdollLayer, kRagdollLayer));
     EXPECT_FALSE(h.startRagdoll);
     step();
