@@ -1,7 +1,9 @@
 // One frame of 100 heroes on the real engine, half swimming in a pool and
-// half flying above it, each with its skeleton of 11 kinematic bone bodies
-// riding along: one physics step a frame, so the figure is the cost of one
-// step of all of them (goal: under 1 ms on one core).
+// half flying above it: one physics step a frame, then the animation pass and
+// the dive tilt, so the figure is the cost of one step of all of them (goal:
+// under 1 ms on one core). The Ragdoll case gives each skeleton its 11 riding
+// bone bodies, whose trigger overlaps with the hero's own capsule and the pool
+// the physics has to work out every step.
 #include "engine/engine.h"
 #include "hero/hero_ctrl.h"
 #include "host/world.h"
@@ -60,14 +62,14 @@ constexpr Bone kSkeleton[] = {
     {"foot_r", "calf_r", {0, -0.45f, 0}},
 };
 
-void addSkeleton(host::World& world, host::GameObject& hero) {
+void addSkeleton(host::World& world, host::GameObject& hero, bool ragdoll) {
     std::map<std::string, host::Transform*> made;
     for (const Bone& b : kSkeleton) {
         host::GameObject& bone = world.createObject(b.name, b.parent ? made[b.parent] : &hero.transform());
         bone.transform().setLocalPosition(b.offset);
         made[b.name] = &bone.transform();
         const std::string name = b.name;
-        if (name == "root" || name.starts_with("foot")) continue;
+        if (!ragdoll || name == "root" || name.starts_with("foot")) continue;
         bone.setLayer(8);
         bone.addComponent<host::SphereCollider>()->radius = 0.1f;
         bone.addComponent<host::Rigidbody>();
@@ -76,7 +78,7 @@ void addSkeleton(host::World& world, host::GameObject& hero) {
 
 class Pool {
 public:
-    Pool() : engine_(engine::EngineOptions{}) {
+    explicit Pool(bool ragdoll) : engine_(engine::EngineOptions{}) {
         host::World& w = world();
         w.time().setTargetFrameRate(50);
         host::GameObject& ground = w.createObject("Ground");
@@ -100,7 +102,7 @@ public:
             hero.addComponent<host::Rigidbody>();
             auto* ctrl = hero.addComponent<HeroCtrl>();
             ctrl->animCtrl = {&controller_, nullptr, &controller_, &controller_};
-            addSkeleton(w, hero);
+            addSkeleton(w, hero, ragdoll);
         }
         engine_.step();
         w.input().keyDown(host::Key::Z); // the flyers take off
@@ -135,8 +137,8 @@ private:
     float forward_ = 1;
 };
 
-void HeroesSwimmingAndFlying(benchmark::State& state) {
-    Pool pool;
+void HeroesSwimmingAndFlying(benchmark::State& state, bool ragdoll) {
+    Pool pool(ragdoll);
     for (auto _ : state)
         pool.frame();
     state.counters["swimming"] = pool.count(BaseState::Swim);
@@ -145,5 +147,6 @@ void HeroesSwimmingAndFlying(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(HeroesSwimmingAndFlying)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(HeroesSwimmingAndFlying, Skeleton, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(HeroesSwimmingAndFlying, Ragdoll, true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();
