@@ -35,6 +35,9 @@ Transform* HeroCtrl::ragdollLead() const {
 
 void HeroCtrl::RagdollStartCheck() {
     if (!canRagdoll) return;
+    // Until the stand-up is under way the snapshot still shows the fall the
+    // body went limp in; that fall is over.
+    if (a->getBool("StandUp")) return;
     if (st.isTag("Fall") && a->enabled()) {
         if (st.normalizedTime > startRagTime && !a->inTransition(0)) StartRagdoll();
     } else if (startRagdoll) {

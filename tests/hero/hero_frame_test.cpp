@@ -286,3 +286,19 @@ TEST_F(HeroFrameTest, ReactivationKeepsADesignerWhoSwitchedWallRunningOff) {
     step();
     EXPECT_FALSE(h.canWallRun);
 }
+
+// What the handlers test: the qualified name, the tag, and a normalized time
+// that keeps growing while a looping state repeats.
+TEST_F(HeroFrameTest, TheStateSnapshotNamesGroupAndStateAndKeepsCounting) {
+    buildHero();
+    run(1.5f);
+    const host::AnimatorStateInfo st = animator().currentState(0);
+    EXPECT_EQ(st.name, "MoveTree.Move");
+    EXPECT_EQ(st.tag, "MoveTree");
+    EXPECT_GT(st.normalizedTime, 1.5f); // 1.5 s at playback 1.2 of a 1 s loop
+    EXPECT_FALSE(animator().inTransition(0));
+    press(Key::X);
+    step();
+    EXPECT_TRUE(animator().inTransition(0));
+    EXPECT_EQ(animator().currentState(0).name, "MoveTree.Move");
+}

@@ -225,6 +225,18 @@ TEST_F(HeroRagdollTest, TheBodyStandsUpByItselfOnceAtRestOnTheGround) {
     EXPECT_LT(position().y, 0.5f);
 }
 
+TEST_F(HeroRagdollTest, StandingUpAfterAFallDoesNotGoLimpAgain) {
+    HeroCtrl& h = ragdollHero({.position = {0, 20, 0}});
+    ASSERT_TRUE(until(BaseState::PhysX, 2));
+    ASSERT_TRUE(until(BaseState::Base, 5));
+    // The snapshot still holds the fall until the stand-up state is current.
+    for (int i = 0; i < 100; ++i) {
+        step();
+        ASSERT_EQ(h.baseState, BaseState::Base) << i;
+    }
+    EXPECT_EQ(HeroCtrlAccess::st(h).tag, "MoveTree");
+}
+
 TEST_F(HeroRagdollTest, WaterIsIgnoredWhileLimp) {
     HeroCtrl& h = ragdollHero();
     h.startRagdoll = true;
