@@ -27,11 +27,15 @@ public:
     Vec3 anchor;               // in the object's local space
     Vec3 axis = Vec3::right(); // local: the twist axis, or the hinge's
     bool enableCollision = false;
+    // Share of the bodies' turn against each other lost per second (both
+    // settle towards their common turn). A ragdoll settles on the ground
+    // within a few seconds with about 10; 0 leaves the joint frictionless.
+    float damping = 0;
 
     Joint() = default;
     Joint(const Joint& o)
         : Component(o), connectedBody(o.connectedBody), anchor(o.anchor), axis(o.axis),
-          enableCollision(o.enableCollision) {}
+          enableCollision(o.enableCollision), damping(o.damping) {}
 
     virtual JointKind kind() const = 0;
     // Whether the simulation holds the joint as of the last step.

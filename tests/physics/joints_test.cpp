@@ -206,6 +206,32 @@ TEST_F(JointsTest, GoneBodiesTakeTheirJointsWithThemAndComeBackOnReEnable) {
     EXPECT_EQ(sim().jointCount(), 0u);
 }
 
+TEST_F(JointsTest, WhileJointsMoveForcesAndKinematicMovesStillCoverTheWholeStep) {
+    // A moving joint elsewhere has the world step in parts.
+    for (const bool jointElsewhere : {false, true}) {
+        if (jointElsewhere) {
+            host::Rigidbody& pendulum = block("pendulum", {50, 5, 0}, {1, 0.1f, 0.1f}, true);
+            pendulum.gameObject().addComponent<host::HingeJoint>()->anchor = {-0.5f, 0, 0};
+        }
+        host::Rigidbody& pushed = block("pushed", {0, 5, 0});
+        host::Rigidbody& mover = block("mover", {0, 10, 0});
+        mover.isKinematic = true;
+        engine.step(1);
+        for (int i = 1; i <= 10; ++i) {
+            pushed.addForce({10, 0, 0});
+            mover.transform().setPosition({0.1f * static_cast<float>(i), 10, 0});
+            engine.step(1);
+        }
+        EXPECT_NEAR(pushed.velocity().x, 2, 1e-3f) << jointElsewhere;
+        EXPECT_NEAR(mover.velocity().x, 5, 1e-2f) << jointElsewhere;
+        EXPECT_NEAR(mover.position().x, 1, 1e-5f) << jointElsewhere;
+        EXPECT_EQ(sim().constraintCount(), jointElsewhere ? 1 : 0);
+        for (const char* name : {"pendulum", "pushed", "mover"})
+            if (host::GameObject* o = world().find(name)) world().destroy(*o);
+        engine.step(1);
+    }
+}
+
 TEST_F(JointsTest, AJointWithoutABodyOfItsOwnHoldsNothing) {
     host::Rigidbody& a = block("a", {0, 5, 0});
     auto* joint = object("loose", {1, 5, 0}).addComponent<host::CharacterJoint>();

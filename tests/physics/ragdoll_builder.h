@@ -1,13 +1,15 @@
 #pragma once
 // A ragdoll in the hero skeleton's shape, built in code: "root" > "pelvis" >
-// "spine" > "head", the arms on the spine, the legs on the pelvis; 11 bodies
-// with capsules (a box for the pelvis, a sphere for the head) and 10 joints,
-// each on the child bone and connected to its parent. Shared by the tests
-// and the benchmark.
+// "spine" > "head", the arms on the spine, the legs on the pelvis; 11 bodies,
+// each with a box along its bone, and 10 joints (balls at the hips,
+// shoulders, neck and waist, hinges at the knees and elbows), each on the
+// child bone and connected to its parent. Shared by the tests and the
+// benchmark.
 #include "host/joints.h"
 #include "host/physics.h"
 #include "host/world.h"
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,11 +18,11 @@ namespace ragdoll {
 struct Part {
     const char* name;
     const char* parent; // nullptr: the skeleton's "root"
-    host::Vec3 at;      // bone origin, world, standing at the origin
+    host::Vec3 at;      // bone origin, standing unturned at the origin
     host::Vec3 end;     // where the bone reaches: its child's origin
-    float radius;
+    float thickness;    // half the box's width
     enum { Ball, Hinge, None } joint;
-    host::Vec3 axis; // joint axis, world (the skeleton starts unrotated)
+    host::Vec3 axis; // joint axis in the bone's frame
 };
 
 // T-pose, about 1.8 tall.
@@ -59,39 +61,33 @@ struct Ragdoll {
     }
 };
 
-// The skeleton at `offset`, on `layer`; `joints` false leaves the bodies loose.
-inline Ragdoll build(host::World& world, host::Vec3 offset, int layer, bool joints = true) {
+// The skeleton at `offset` turned by `turn`, on `layer`; `joints` false
+// leaves the bodies loose.
+inline Ragdoll build(host::World& world, host::Vec3 offset, int layer,
+                     host::Quat turn = host::Quat::identity(), bool joints = true) {
     Ragdoll r;
     r.root = &world.createObject("root");
-    r.root->transform().setPosition(offset);
+    r.root->transform().setPositionAndRotation(offset, turn);
     for (const Part& p : parts()) {
         host::Transform* parent = &r.root->transform();
         for (const Bone& b : r.bones)
             if (p.parent && std::string(p.parent) == b.part->name) parent = b.transform;
         host::GameObject& o = world.createObject(p.name, parent);
         o.setLayer(layer);
-        o.transform().setPosition(offset + p.at);
+        o.transform().setPositionAndRotation(offset + turn * p.at, turn);
         const host::Vec3 bone = p.end - p.at;
         const float length = bone.magnitude();
-        if (p.joint == Part::None) {
-            auto* box = o.addComponent<host::BoxCollider>();
-            box->size = {0.3f, length, 0.2f};
-            box->center = bone * 0.5f;
-        } else if (std::string(p.name) == "head") {
-            auto* sphere = o.addComponent<host::SphereCollider>();
-            sphere->radius = p.radius;
-            sphere->center = bone * 0.5f;
-        } else {
-            auto* capsule = o.addComponent<host::CapsuleCollider>();
-            capsule->radius = p.radius;
-            capsule->height = length;
-            capsule->direction = bone.x != 0 ? 0 : 1;
-            capsule->center = bone * 0.5f;
-        }
-        Bone b{&p, &o.transform(), o.addComponent<host::Rigidbody>(), nullptr, nullptr};
+        // Boxes, as limbs lying on the ground should not roll about their length.
+        auto* box = o.addComponent<host::BoxCollider>();
+        const float width = p.thickness * 2;
+        box->size = {bone.x != 0 ? length : width, bone.x != 0 ? width : length, width};
+        if (p.joint == Part::None) box->size.x = 0.3f;
+        box->center = bone * 0.5f;
+        Bone b{&p, &o.transform(), o.addComponent<host::Rigidbody>(), nullptr, p.parent ? parent : nullptr};
         b.body->mass = length * 10;
-        for (const Bone& q : r.bones)
-            if (p.parent && std::string(p.parent) == q.part->name) b.parent = q.transform;
+        // Limbs on the ground keep rocking inside their limits without some
+        // damping, in their joints and on their own.
+        b.body->angularDrag = 2;
         if (joints && p.joint == Part::Ball) {
             auto* j = o.addComponent<host::CharacterJoint>();
             j->axis = p.axis;
@@ -105,11 +101,14 @@ inline Ragdoll build(host::World& world, host::Vec3 offset, int layer, bool join
             auto* j = o.addComponent<host::HingeJoint>();
             j->axis = p.axis;
             j->useLimits = true;
-            j->minAngle = 0;
+            j->minAngle = -5;
             j->maxAngle = 120;
             b.joint = j;
         }
-        if (b.joint) b.joint->connectedBody = b.parent->gameObject().getComponent<host::Rigidbody>();
+        if (b.joint) {
+            b.joint->connectedBody = b.parent->gameObject().getComponent<host::Rigidbody>();
+            b.joint->damping = 10;
+        }
         r.bones.push_back(b);
     }
     return r;

@@ -44,7 +44,8 @@ void CharacterJoint::reflect(TypeBuilder<CharacterJoint>& t) {
         .field("highTwistLimit", &CharacterJoint::highTwistLimit)
         .field("swing1Limit", &CharacterJoint::swing1Limit)
         .field("swing2Limit", &CharacterJoint::swing2Limit)
-        .field("enableCollision", &CharacterJoint::enableCollision);
+        .field("enableCollision", &CharacterJoint::enableCollision)
+        .field("damping", &CharacterJoint::damping);
 }
 
 void HingeJoint::reflect(TypeBuilder<HingeJoint>& t) {
@@ -54,7 +55,8 @@ void HingeJoint::reflect(TypeBuilder<HingeJoint>& t) {
         .field("useLimits", &HingeJoint::useLimits)
         .field("minAngle", &HingeJoint::minAngle)
         .field("maxAngle", &HingeJoint::maxAngle)
-        .field("enableCollision", &HingeJoint::enableCollision);
+        .field("enableCollision", &HingeJoint::enableCollision)
+        .field("damping", &HingeJoint::damping);
 }
 
 } // namespace host

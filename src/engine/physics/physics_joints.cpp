@@ -6,6 +6,8 @@ namespace engine {
 
 namespace {
 
+constexpr int kJointIterations = 40;
+
 JointParams jointParams(const host::Joint& j) {
     JointParams p;
     p.kind = j.kind();
@@ -85,7 +87,11 @@ void PhysicsWorld::removeJoint(host::Joint& j) {
 }
 
 void PhysicsWorld::syncJoints() {
-    joints_.forEach([&](PhysicsJoint& j) { syncJoint(j); });
+    movingJoints_ = 0;
+    joints_.forEach([&](PhysicsJoint& j) {
+        syncJoint(j);
+        if (j.constraint && j.constraint->isEnabled()) ++movingJoints_;
+    });
 }
 
 void PhysicsWorld::syncJoint(PhysicsJoint& j) {
@@ -146,6 +152,9 @@ void PhysicsWorld::buildJoint(PhysicsJoint& j, PhysicsBody& own, PhysicsBody* co
                             -std::min(p.minAngle, p.maxAngle) * host::kDeg2Rad);
         j.constraint = std::move(hinge);
     }
+    // A chain of joints stretches where a fast limb meets the ground; more
+    // passes over the joints' rows (and only theirs) hold it together.
+    j.constraint->setOverrideNumSolverIterations(kJointIterations);
     j.own = &own;
     j.connected = connected;
     own.joints.push_back(&j);
@@ -181,6 +190,30 @@ void PhysicsWorld::updateJointEnabled(PhysicsJoint& j) {
     // Between bodies that code moves the solver has nothing to do.
     const bool moving = !j.own->kinematic || (j.connected && !j.connected->kinematic);
     j.constraint->setEnabled(moving);
+}
+
+void PhysicsWorld::dampJoints(float dt) {
+    joints_.forEach([&](PhysicsJoint& j) {
+        const float rate = j.component->damping;
+        if (rate <= 0 || !j.constraint || !j.constraint->isEnabled() || j.own->kinematic) return;
+        btRigidBody& own = *j.own->body;
+        if (!own.isActive()) return;
+        btRigidBody* other = j.connected && !j.connected->kinematic ? j.connected->body.get() : nullptr;
+        const btVector3 relative =
+            own.getAngularVelocity() -
+            (j.connected ? j.connected->body->getAngularVelocity() : btVector3(0, 0, 0));
+        // Both turn towards their common turn, the lighter one more; what
+        // holds still or is driven by code takes nothing.
+        const float cut = std::min(1.0f, rate * dt);
+        const float ownMass = std::max(j.own->component->mass, 1e-6f);
+        const float otherMass = other ? std::max(j.connected->component->mass, 1e-6f) : 0.0f;
+        const float ownShare = other ? otherMass / (ownMass + otherMass) : 1.0f;
+        own.setAngularVelocity((own.getAngularVelocity() - relative * (cut * ownShare)) *
+                               own.getAngularFactor());
+        if (other)
+            other->setAngularVelocity((other->getAngularVelocity() + relative * (cut * (1 - ownShare))) *
+                                      other->getAngularFactor());
+    });
 }
 
 void PhysicsWorld::refreshPairs(PhysicsBody& b) {

@@ -68,6 +68,10 @@ struct PhysicsBody {
     // means code moved the object.
     host::Vec3 writtenPosition;
     host::Quat writtenRotation;
+    // A kinematic body's move in the step under way, for steps taken in parts.
+    std::uint64_t movedInStep = 0;
+    btTransform movedFrom = btTransform::getIdentity();
+    btTransform movedTo = btTransform::getIdentity();
     bool hasMovePosition = false;
     bool hasMoveRotation = false;
     host::Vec3 movePosition;

@@ -15,6 +15,9 @@
 
 namespace engine {
 
+// Parts of each step while a joint moves.
+inline constexpr int kJointSubsteps = 4;
+
 class PhysicsWorld final : public Subsystem, public host::Physics {
 public:
     PhysicsWorld();
@@ -91,9 +94,13 @@ private:
     void buildJoint(PhysicsJoint& j, PhysicsBody& own, PhysicsBody* connected);
     void unbuildJoint(PhysicsJoint& j);
     void updateJointEnabled(PhysicsJoint& j);
+    void dampJoints(float dt);
     // Drops the pairs a body and its riders have, so the filter sees them afresh.
     void refreshPairs(PhysicsBody& b);
     void writeBack();
+    // Steps while joints move: a limb turns far in one step, and the joint,
+    // solved for the pose at the step's start, would come apart by the arc.
+    void stepInParts(float dt, int parts);
     // The body's pose onto its transform, through the local setters.
     void writePose(PhysicsBody& b);
     // Wakes sleeping bodies whose bounds meet the object's, before and after
@@ -113,6 +120,8 @@ private:
     RecordList<PhysicsBody> bodies_;
     RecordList<PhysicsJoint> joints_;
     std::vector<PhysicsBody*> written_; // by the write-back under way
+    int movingJoints_ = 0;              // as of the last joint sync
+    std::uint64_t steps_ = 1;
     std::uint64_t nextId_ = 1;
     bool anyAsleep_ = false; // as of the last write-back
     std::array<std::uint32_t, host::kLayerCount> ignored_{};
