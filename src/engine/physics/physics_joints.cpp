@@ -159,9 +159,6 @@ void PhysicsWorld::buildJoint(PhysicsJoint& j, PhysicsBody& own, PhysicsBody* co
     j.connected = connected;
     own.joints.push_back(&j);
     if (connected) connected->joints.push_back(&j);
-    // The world's ten solver rounds leave a chain of joints that lands hard (a
-    // ragdoll after a long fall) stretched by a sixth; joints get twice as many.
-    j.constraint->setOverrideNumSolverIterations(20);
     dynamics_.addConstraint(j.constraint.get());
     updateJointEnabled(j);
     wake(own);
