@@ -20,7 +20,7 @@ protected:
     // The hero's probes look past the limp parts; the jointed skeleton.
     HeroCtrl& ragdollHero(HeroOptions o = {}) {
         auto designer = o.configure;
-        o.configure = [this, designer](HeroCtrl& c) {
+        o.configure = [designer](HeroCtrl& c) {
             c.groundLayers = ~(1 << kRagdollLayer);
             joinSkeleton(c.transform());
             if (designer) designer(c);
