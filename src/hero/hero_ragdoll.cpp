@@ -51,7 +51,6 @@ void HeroCtrl::StartRagdoll() {
         startRagdoll = false;
         return;
     }
-    startRagdoll = true;
     a->cullingMode = host::AnimatorCullingMode::AlwaysAnimate;
     a->setEnabled(false);
     const Vec3 throwV = rb->velocity() + hero->forward() * v * 2 + hero->right() * h * 2;
