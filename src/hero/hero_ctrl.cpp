@@ -121,8 +121,11 @@ void HeroCtrl::start() {
     startRoutine(NextWeapon());
 }
 
+void HeroCtrl::onDisable() { routinesAbandoned = !gameObject().activeInHierarchy(); }
+
 void HeroCtrl::onEnable() {
-    if (!setUpDone) return;
+    if (!setUpDone || !routinesAbandoned) return;
+    routinesAbandoned = false;
     canNextWeapon = true;
     canDrawHolster = true;
     canWallRun = designerCanWallRun;

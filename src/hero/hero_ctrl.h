@@ -176,9 +176,11 @@ public:
     bool Grounded() const { return grounded; }
 
     void start() override;
-    // A reactivation after set-up lifts the lockouts whose routines the
-    // deactivation abandoned.
+    // A reactivation of the object after set-up lifts the lockouts whose
+    // routines its deactivation abandoned; disabling the component alone
+    // leaves the routines running.
     void onEnable() override;
+    void onDisable() override;
     void fixedUpdate() override;
     void onAnimatorMove() override;
     void lateUpdate() override;
@@ -194,6 +196,7 @@ private:
     // Frame of every step (hero_ctrl.cpp).
     bool setUpDone = false;
     bool designerCanWallRun = true;
+    bool routinesAbandoned = false;
     void sampleInput();
     void probeGround();
     void feedParameters();

@@ -278,6 +278,16 @@ TEST_F(HeroFrameTest, ReactivationKeepsTheModeAndLiftsLockouts) {
     EXPECT_FALSE(HeroCtrlAccess::is2Left(h));
 }
 
+TEST_F(HeroFrameTest, DisablingTheComponentAloneKeepsItsLockouts) {
+    HeroCtrl& h = buildHero();
+    HeroCtrlAccess::canDrawHolster(h) = false;
+    h.setEnabled(false);
+    step();
+    h.setEnabled(true);
+    step();
+    EXPECT_FALSE(HeroCtrlAccess::canDrawHolster(h)); // its routine, had one run, would still be running
+}
+
 TEST_F(HeroFrameTest, ReactivationKeepsADesignerWhoSwitchedWallRunningOff) {
     HeroCtrl& h = buildHero({.configure = [](HeroCtrl& c) { c.canWallRun = false; }});
     hero().setActive(false);
