@@ -160,8 +160,8 @@ private:
     void computeRootMotion(float dt);
     void clearIK();
 
-    // The skeleton's bones and their animated local poses, found once and
-    // again when one of them goes (animator_skeleton.cpp).
+    // The skeleton's bones and their animated local poses, looked for until
+    // found and again when one of them goes (animator_skeleton.cpp).
     struct Bone {
         Ref<Transform> transform;
         Vec3 position;
@@ -171,7 +171,6 @@ private:
     void findSkeleton();
     void writeSkeleton();
     std::array<Bone, kBoneCount> bones_{};
-    bool skeletonFound_ = false;
 
     std::vector<const AnimatorEvent*> firedEvents_;
     void collectEvents(const AnimatorState& state, float before, float after);

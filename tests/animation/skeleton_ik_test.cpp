@@ -254,3 +254,11 @@ TEST_F(SkeletonTest, ADisabledAnimatorNeitherAdvancesMovesNorWrites) {
     EXPECT_EQ(s["thigh_l"].localRotation(), Quat::identity());
     EXPECT_GT(a->currentState(0).normalizedTime, time);
 }
+
+TEST_F(SkeletonTest, ASkeletonBuiltLaterIsFoundThen) {
+    step(3);
+    Skeleton s = skeleton(world(), hero);
+    ik->set = [](host::Animator& an) { an.setBodyPosition(an.bodyPosition() - Vec3{0, 0.25f, 0}); };
+    step();
+    EXPECT_TRUE(near(s["pelvis"].position(), {0, 0.75f, 0}));
+}

@@ -88,14 +88,16 @@ void Animator::findSkeleton() {
         b.position = found[i]->localPosition();
         b.rotation = found[i]->localRotation();
     }
-    skeletonFound_ = true;
 }
 
 void Animator::writeSkeleton() {
-    bool lost = !skeletonFound_;
-    for (const Bone& b : bones_)
+    // Looked for again while none is there yet, or when one has gone.
+    bool any = false, lost = false;
+    for (const Bone& b : bones_) {
+        any |= b.transform.handle().generation != 0;
         lost |= b.transform.handle().generation != 0 && !b.transform;
-    if (lost) findSkeleton();
+    }
+    if (!any || lost) findSkeleton();
     auto bone = [&](BoneId id) { return bones_[static_cast<std::size_t>(id)].transform.get(); };
     for (const Bone& b : bones_)
         if (Transform* t = b.transform.get()) {
