@@ -3,6 +3,8 @@
 // looks in Combat.
 #include "hero_fixture.h"
 
+#include <vector>
+
 using host::AvatarIKGoal;
 using host::Quat;
 using host::Vec3;

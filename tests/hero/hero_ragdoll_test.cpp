@@ -4,8 +4,9 @@
 #include "hero_fixture.h"
 #include "host/joints.h"
 
-#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 using host::Key;
 using host::Rigidbody;

@@ -2,6 +2,7 @@
 // floating depth, speeds and drag, the launch off the ground, the dive tilt.
 #include "hero_fixture.h"
 
+#include <algorithm>
 #include <cmath>
 
 using host::Key;
