@@ -506,12 +506,12 @@ void PhysicsWorld::writeBack() {
         if (!awake && !b.awake) return;
         b.awake = awake;
         writePose(b);
-        written_.push_back(&b);
+        if (b.component->transform().parent()) written_.push_back(&b);
     });
     // A body written before a body above it was moved along with it: such
     // chains (a ragdoll's bones) are written again until every one holds,
     // once per level of nesting at most.
-    for (bool again = written_.size() > 1; again;) {
+    for (bool again = !written_.empty(); again;) {
         again = false;
         for (PhysicsBody* b : written_) {
             const host::Transform& tr = b->component->transform();

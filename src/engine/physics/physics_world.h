@@ -119,7 +119,7 @@ private:
     RecordList<PhysicsCollider> colliders_;
     RecordList<PhysicsBody> bodies_;
     RecordList<PhysicsJoint> joints_;
-    std::vector<PhysicsBody*> written_; // by the write-back under way
+    std::vector<PhysicsBody*> written_; // with a parent, by the write-back under way
     int movingJoints_ = 0;              // as of the last joint sync
     std::uint64_t steps_ = 1;
     std::uint64_t nextId_ = 1;
