@@ -251,6 +251,8 @@ private:
     void _Fly();
     void TakeOff();
     void DiveRotation(float speed);
+    // The camera's forward axis, which steers swimming and flying.
+    host::Vec3 lookForward() const;
 
     // Ragdoll (hero_ragdoll.cpp) and inverse kinematics (hero_ik.cpp).
     void _PhysX();
@@ -259,6 +261,11 @@ private:
     void StartRagdoll();
     void EndRagdoll(int s);
     void MainRotationRagDoll(float f);
+    // The bone the hero follows while limp: the root bone, or the first bone
+    // body below it when the root has none; empty without either.
+    host::Transform* ragdollLead() const;
+    // The hero rides on the lead bone; a body at rest on the ground, or E, stands it up.
+    void followRagdoll(host::Transform& lead);
     void FeetPlacementIK();
     void AimLookIK();
 };
