@@ -1,5 +1,6 @@
 #include "play.h"
 
+#include "control_scheme.h"
 #include "frame_stats.h"
 #include "input_feed.h"
 #include "overlay.h"
@@ -67,9 +68,15 @@ public:
             window_.size(width, height);
             // Mouse presses reach the on-screen joysticks, buttons and fields first.
             if (widgets(e, width)) continue;
+            if (e.type == SDL_KEYDOWN && !e.key.repeat)
+                if (const auto key = keyFromScancode(e.key.keysym.scancode); key && isKeyboardControl(*key))
+                    useKeyboard(engine_.world());
             feed_.event(e, input, height);
         }
-        if (!scripted_) feed_.beginFrame(input);
+        if (scripted_)
+            scriptedInput();
+        else
+            feed_.beginFrame(input);
     }
 
     // After each engine frame: sound, drawing, screenshots, swap.
@@ -97,6 +104,22 @@ public:
     }
 
 private:
+    // A script points and presses through the input it feeds, so its clicks
+    // land on whatever is drawn where it points, as a person's would.
+    void scriptedInput() {
+        host::World& world = engine_.world();
+        const host::Input& input = world.input();
+        for (int k = 1; k < static_cast<int>(host::Key::Count); ++k)
+            if (const auto key = static_cast<host::Key>(k); input.getKeyDown(key) && isKeyboardControl(key))
+                useKeyboard(world);
+        int width = 0, height = 0;
+        window_.size(width, height);
+        const host::Vec2 p = input.mousePosition();
+        const bool down = input.getMouseButtonDown(0);
+        ui_.pointer(engine_, p.x, static_cast<float>(height) - p.y, down, input.getMouseButton(0));
+        if (down && ui_.pressing()) useScreen(world);
+    }
+
     // True when the widgets took the event.
     bool widgets(const SDL_Event& e, int width) {
         int windowWidth = 0, windowHeight = 0;
@@ -107,9 +130,13 @@ private:
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (e.button.button != SDL_BUTTON_LEFT) return false;
-            return ui_.pointer(engine_, static_cast<float>(e.button.x) * toPixels,
-                               static_cast<float>(e.button.y) * toPixels, e.type == SDL_MOUSEBUTTONDOWN,
-                               e.type == SDL_MOUSEBUTTONDOWN);
+            if (ui_.pointer(engine_, static_cast<float>(e.button.x) * toPixels,
+                            static_cast<float>(e.button.y) * toPixels, e.type == SDL_MOUSEBUTTONDOWN,
+                            e.type == SDL_MOUSEBUTTONDOWN)) {
+                if (e.type == SDL_MOUSEBUTTONDOWN && ui_.pressing()) useScreen(engine_.world());
+                return true;
+            }
+            return false;
         case SDL_MOUSEMOTION:
             if (!(e.motion.state & SDL_BUTTON_LMASK)) return false;
             return ui_.pointer(engine_, static_cast<float>(e.motion.x) * toPixels,

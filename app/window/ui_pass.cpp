@@ -18,8 +18,9 @@ namespace window {
 namespace {
 
 constexpr const char* kHelpLine =
-    "WASD/arrows move  Space jump  C crouch  Shift walk  Q fire  A/S/D/F change form  "
-    "F (held) get in a car  arrows drive  click/tap buttons and sticks  F1 overlay";
+    "Arrows/W move or drive  Space jump  C crouch  Shift walk  Q fire  A robot>car  S car>robot  "
+    "D robot>lion  F lion>robot (also at any time), F held at a car door: in/out  "
+    "Click: buttons, drag: stick  F1 overlay";
 
 constexpr const char* kVertexShader = R"(
 uniform vec2 uScreen;
@@ -124,8 +125,16 @@ struct Painter {
         // One line where it fits at a readable size.
         if (const float w = font.width(name, size); w > inner.w && w > 0)
             size = std::max(size * inner.w / w, std::min(size, 12 * e.scale));
-        const bool onButtonArt = live(im) && im->sprite && im->sprite->name() == "button";
+        const bool onButtonArt = !live(im) || (im->sprite && im->sprite->name() == "button");
         batch.text(name, inner, size, Align::Center, onButtonArt ? kDark : kLight);
+    }
+
+    // A button with no picture of its own still looks like one, so a player sees it can be pressed.
+    void bareButton(const host::UiElement& e) {
+        const float corner = std::min(8 * e.scale, std::min(e.rect.w, e.rect.h) / 2);
+        const bool pressed = pointer.pressed() == e.object;
+        batch.roundedRect(e.rect, corner, pressed ? host::Color{0.72f, 0.57f, 0.17f, 1} : kButton);
+        batch.frame(e.rect, corner, std::max(1.0f, 2 * e.scale), kButtonEdge);
     }
 
     void stick(const host::UiElement& e, const OnScreenJoystick& j) {
@@ -247,18 +256,27 @@ void UiPass::draw(engine::Engine& engine, int width, int height) {
     for (const host::UiElement& e : host::layoutScreen(engine.world(), width_, height_)) {
         const host::GameObject& o = *e.object;
         const auto* image = o.getComponent<host::Image>();
-        if (live(image)) paint.image(e, *image);
+        const auto* button = o.getComponent<host::Button>();
+        if (live(image))
+            paint.image(e, *image);
+        else if (live(button))
+            paint.bareButton(e);
         if (const auto* field = o.getComponent<host::InputField>(); live(field)) paint.field(e, *field);
         if (const auto* text = o.getComponent<host::Text>(); live(text))
             batch.text(text->text, e.rect, static_cast<float>(text->fontSize) * e.scale, Align::Center,
                        text->color);
-        if (const auto* button = o.getComponent<host::Button>(); live(button) && !hasOwnText(o))
-            paint.label(e, image);
+        if (live(button) && !hasOwnText(o)) paint.label(e, image);
         if (const auto* stick = o.getComponent<OnScreenJoystick>(); live(stick)) paint.stick(e, *stick);
     }
     // The controls, along the bottom edge over everything the game draws.
-    const float px = std::max(11.0f, height_ / 48);
-    batch.text(kHelpLine, {0, height_ - px * 1.6f, width_, px * 1.6f}, px, Align::Center, {1, 1, 1, 0.7f});
+    // One line across the window: smaller in a narrow one, and on two lines only below a readable size.
+    float px = std::max(11.0f, height_ / 48);
+    if (const float w = font_->width(kHelpLine, px); w > width_ * 0.98f)
+        px = std::max(9.0f, px * width_ * 0.98f / w);
+    const float lines = font_->width(kHelpLine, px) > width_ * 0.98f ? 2 : 1;
+    const float tall = px * 1.3f * lines + px * 0.3f;
+    batch.rect({0, height_ - tall, width_, tall}, {0, 0, 0, 0.35f});
+    batch.text(kHelpLine, {0, height_ - tall, width_, tall}, px, Align::Center, {1, 1, 1, 0.85f});
     gpu_->draw(batch.vertices(), width, height);
 }
 
