@@ -7,6 +7,7 @@
 #include "host/clip_animation.h"
 #include "host/log.h"
 #include "host/reflect.h"
+#include "host/ui.h"
 
 namespace engine {
 
@@ -65,6 +66,8 @@ void AnimationSystem::animate(host::World& world, float dt) {
         if (!c->isActiveAndEnabled()) continue;
         auto* a = static_cast<host::Animator*>(c);
         a->advance(dt);
+        if (const auto color = a->color())
+            if (auto* image = a->gameObject().getComponent<host::Image>()) image->color = *color;
         sendEvents(*a);
         applyRootMotion(*a);
         a->clearIK();
