@@ -1,6 +1,7 @@
 #include "ui_pass.h"
 
 #include "gl_program.h"
+#include "shader_sources.h"
 
 #include "gl.h"
 #include "ui_batch.h"
@@ -21,30 +22,6 @@ constexpr const char* kHelpLine =
     "Arrows/W move or drive  Space jump  C crouch  Shift walk  Q fire  A robot>car  S car>robot  "
     "D robot>lion  F lion>robot (also at any time), F held at a car door: in/out  "
     "Click: buttons, drag: stick  F1 overlay";
-
-constexpr const char* kVertexShader = R"(
-uniform vec2 uScreen;
-layout(location = 0) in vec2 aPos;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vUv = aUv;
-    vColor = aColor;
-    gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
-}
-)";
-
-constexpr const char* kFragmentShader = R"(
-uniform sampler2D uAtlas;
-in vec2 vUv;
-in vec4 vColor;
-out vec4 fragColor;
-void main() {
-    fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
-}
-)";
 
 host::Color tint(host::Color art, host::Color by) {
     return {art.r * by.r, art.g * by.g, art.b * by.b, art.a * by.a};
@@ -166,7 +143,7 @@ struct UiPass::Gpu {
     std::size_t capacity = 0;
 
     explicit Gpu(const UiFont& font) {
-        program = buildProgram(kVertexShader, kFragmentShader, "UI: shader");
+        program = buildProgram(uiShader());
         screen = glGetUniformLocation(program, "uScreen");
         sampler = glGetUniformLocation(program, "uAtlas");
 
