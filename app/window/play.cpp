@@ -87,9 +87,11 @@ public:
         int width = 0, height = 0;
         window_.size(width, height);
         scene_.draw(world, width, height);
+        std::vector<DebugLabel> labels;
+        if (overlay_.visible) debugShapes(labels);
         stats_.mark(FrameStats::Drawing);
         ui_.draw(engine_, width, height);
-        overlay_.draw(engine_);
+        overlay_.draw(engine_, labels);
         stats_.mark(FrameStats::Ui);
         const double now = world.time().realTime();
         while (!pending_.empty() && now + 1e-6 >= pending_.front().at) {
@@ -104,11 +106,22 @@ public:
     }
 
 private:
+    // The debug draw's current shapes, shown with the overlay.
+    void debugShapes(std::vector<DebugLabel>& labels) {
+        const engine::DebugDrawRecorder* recorder = engine_.debugShapes();
+        if (!recorder) return;
+        scene_.drawDebug(debugSegments(recorder->shapes()));
+        for (const engine::DebugShape& s : recorder->shapes())
+            if (s.kind == engine::DebugShape::Kind::Text)
+                if (const auto at = scene_.toScreen(s.a)) labels.push_back({*at, s.text, s.color});
+    }
+
     // A script points and presses through the input it feeds, so its clicks
     // land on whatever is drawn where it points, as a person's would.
     void scriptedInput() {
         host::World& world = engine_.world();
         const host::Input& input = world.input();
+        if (input.getKeyDown(host::Key::F1)) overlay_.visible = !overlay_.visible;
         for (int k = 1; k < static_cast<int>(host::Key::Count); ++k)
             if (const auto key = static_cast<host::Key>(k); input.getKeyDown(key) && isKeyboardControl(key))
                 useKeyboard(world);
