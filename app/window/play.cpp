@@ -201,6 +201,11 @@ int runPlay(const app::CommandLine& cl, std::ostream& out, std::ostream& err) {
         err << "triform: " << e.what() << '\n';
         return 2;
     }
+    for (const auto& shot : cl.play.screenshots)
+        if (const auto problem = screenshotProblem(shot.file)) {
+            err << "triform: " << *problem << '\n';
+            return 2;
+        }
     const app::Script script = session.script ? app::readScript(*session.script) : app::Script{};
     const bool scripted = session.script.has_value();
 
@@ -230,23 +235,29 @@ int runPlay(const app::CommandLine& cl, std::ostream& out, std::ostream& err) {
     if (!runner.applyBefore()) return 0;
     engine.loadNow(session.scene ? *session.scene : engine.content()->bootstrapScene());
 
-    if (scripted) {
-        app::RunLimits limits = session.limits;
-        if (!limits.frames && !limits.seconds && !cl.play.screenshots.empty()) {
-            double last = scriptEnd(script, session.fps);
-            for (const auto& s : cl.play.screenshots)
-                last = std::max(last, s.at);
-            limits.seconds = last + 2.0 / session.fps;
+    try {
+        if (scripted) {
+            app::RunLimits limits = session.limits;
+            if (!limits.frames && !limits.seconds && !cl.play.screenshots.empty()) {
+                double last = scriptEnd(script, session.fps);
+                for (const auto& s : cl.play.screenshots)
+                    last = std::max(last, s.at);
+                limits.seconds = last + 2.0 / session.fps;
+            }
+            runner.run(limits, [&] { loop.afterFrame(); });
+        } else {
+            loop.events();
+            for (int frame = 0; !loop.closed() && !engine.world().app().quitRequested(); ++frame) {
+                if (session.limits.frames && frame >= *session.limits.frames) break;
+                if (session.limits.seconds && engine.world().time().realTime() >= *session.limits.seconds)
+                    break;
+                engine.step();
+                loop.afterFrame();
+            }
         }
-        runner.run(limits, [&] { loop.afterFrame(); });
-    } else {
-        loop.events();
-        for (int frame = 0; !loop.closed() && !engine.world().app().quitRequested(); ++frame) {
-            if (session.limits.frames && frame >= *session.limits.frames) break;
-            if (session.limits.seconds && engine.world().time().realTime() >= *session.limits.seconds) break;
-            engine.step();
-            loop.afterFrame();
-        }
+    } catch (const ScreenshotError& e) {
+        err << "triform: " << e.what() << '\n';
+        return 2;
     }
     if (cl.play.stats) {
         int width = 0, height = 0;
