@@ -29,6 +29,17 @@ host::Color tint(host::Color art, host::Color by) {
 
 bool live(const host::Component* c) { return c && c->isActiveAndEnabled(); }
 
+Align alignOf(const host::Text& t) {
+    switch (t.alignment) {
+    case host::TextAlignment::Left:
+        return Align::Start;
+    case host::TextAlignment::Right:
+        return Align::End;
+    default:
+        return Align::Center;
+    }
+}
+
 // How the sprites look; the content names them but ships no pictures.
 constexpr host::Color kPanel{0.13f, 0.16f, 0.24f, 0.86f};
 constexpr host::Color kPanelEdge{0.55f, 0.65f, 0.82f, 0.9f};
@@ -40,6 +51,8 @@ constexpr host::Color kHealth{0.86f, 0.16f, 0.14f, 1};
 constexpr host::Color kTrack{0.08f, 0.08f, 0.1f, 0.6f};
 constexpr host::Color kLight{0.97f, 0.97f, 0.97f, 1};
 constexpr host::Color kDark{0.1f, 0.1f, 0.12f, 1};
+constexpr host::Color kLockBody{0.95f, 0.76f, 0.2f, 1};
+constexpr host::Color kLockShackle{0.78f, 0.8f, 0.84f, 1};
 
 struct Painter {
     UiBatch& batch;
@@ -60,6 +73,15 @@ struct Painter {
         } else if (sprite == "coin") {
             batch.ring(r.center(), radius, 0, fill, tint(kButtonEdge, im.color));
             batch.ring(r.center(), radius * 0.8f, 0, fill, tint(kCoin, im.color));
+        } else if (sprite == "lock") {
+            // A padlock: the shackle's arch over a body with a keyhole.
+            const float w = std::min(r.w, r.h);
+            const host::Vec2 c = r.center();
+            const float top = c.y - w * 0.05f;
+            batch.ring({c.x, top}, w * 0.3f, w * 0.18f, 0.5f, tint(kLockShackle, im.color), 0.75f);
+            batch.roundedRect({c.x - w * 0.4f, top, w * 0.8f, w * 0.5f}, w * 0.08f,
+                              tint(kLockBody, im.color));
+            batch.disc({c.x, top + w * 0.22f}, w * 0.08f, tint(kDark, im.color));
         } else if (sprite == "health bar") {
             batch.rect(r, tint(kTrack, im.color));
             batch.rect({r.x, r.y, r.w * fill, r.h}, tint(kHealth, im.color));
@@ -240,7 +262,7 @@ void UiPass::draw(engine::Engine& engine, int width, int height) {
             paint.bareButton(e);
         if (const auto* field = o.getComponent<host::InputField>(); live(field)) paint.field(e, *field);
         if (const auto* text = o.getComponent<host::Text>(); live(text))
-            batch.text(text->text, e.rect, static_cast<float>(text->fontSize) * e.scale, Align::Center,
+            batch.text(text->text, e.rect, static_cast<float>(text->fontSize) * e.scale, alignOf(*text),
                        text->color);
         if (live(button) && !hasOwnText(o)) paint.label(e, image);
         if (const auto* stick = o.getComponent<OnScreenJoystick>(); live(stick)) paint.stick(e, *stick);
