@@ -19,9 +19,9 @@ namespace window {
 namespace {
 
 constexpr const char* kHelpLine =
-    "Arrows/W move or drive  Space jump  C crouch  Shift walk  Q fire  A robot>car  S car>robot  "
-    "D robot>lion  F lion>robot (also at any time), F held at a car door: in/out  "
-    "Click: buttons, drag: stick  F1 overlay";
+    "Arrows/W move, drive  Space jump  C crouch  Shift walk  Q fire  A robot>car  S car>robot  "
+    "D robot>lion  F lion>robot (in any form), held at a car door: in/out  "
+    "Click buttons, drag the stick  F1 overlay";
 
 host::Color tint(host::Color art, host::Color by) {
     return {art.r * by.r, art.g * by.g, art.b * by.b, art.a * by.a};
