@@ -128,8 +128,11 @@ private:
         int width = 0, height = 0;
         window_.size(width, height);
         const host::Vec2 p = input.mousePosition();
-        const bool down = input.getMouseButtonDown(0);
-        ui_.pointer(engine_, p.x, static_cast<float>(height) - p.y, down, input.getMouseButton(0));
+        const bool down = input.getMouseButtonDown(0), held = input.getMouseButton(0);
+        // The frame after the button goes up still reaches the widgets: that is the click.
+        if (down || held || scriptHeld_)
+            ui_.pointer(engine_, p.x, static_cast<float>(height) - p.y, down, held);
+        scriptHeld_ = held;
         if (down && ui_.pressing()) useScreen(world);
     }
 
@@ -183,6 +186,7 @@ private:
     Overlay overlay_;
     FrameStats stats_;
     bool closed_ = false;
+    bool scriptHeld_ = false;
 };
 
 } // namespace
