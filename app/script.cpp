@@ -46,6 +46,10 @@ public:
             c.seconds = seconds();
         } else if (verb == "mouse") {
             mouse(c);
+        } else if (verb == "pointer") {
+            c.op = Op::Pointer;
+            c.point.x = number(take("pointer x").text, "pointer x");
+            c.point.y = number(take("pointer y").text, "pointer y");
         } else if (verb == "axis") {
             c.op = Op::Axis;
             c.name = take("axis name").text;

@@ -29,6 +29,7 @@ enum class Op {
     MousePress,
     MouseHold,
     MouseRelease,
+    Pointer,
     Axis,
     Call,
     Set,
@@ -64,6 +65,7 @@ struct Command {
     host::Key key = host::Key::None;
     int mouse = 0;
     float amount = 0;   // an axis value
+    host::Vec2 point;   // a pointer position
     float seconds = -1; // hold time, or how long an axis stays set; negative: none
     const host::TypeInfo* type = nullptr;
     const host::FieldInfo* field = nullptr;

@@ -120,6 +120,9 @@ bool ScriptRunner::apply(const Command& c, int frame, double now) {
     case Op::MouseRelease:
         input.mouseUp(c.mouse);
         break;
+    case Op::Pointer:
+        input.setMousePosition(c.point);
+        break;
     case Op::Axis:
         input.setAxis(c.name, c.amount);
         if (c.seconds >= 0) release({Release::Kind::Axis, host::Key::None, 0, c.name, 0, -1});

@@ -1,21 +1,18 @@
 #include "gl_program.h"
 
+#include "shader_sources.h"
+
 #include <stdexcept>
 
 namespace window {
 
 namespace {
 
-#ifdef TRIFORM_GLES
-constexpr const char* kVersion = "#version 300 es\nprecision highp float;\n";
-#else
-constexpr const char* kVersion = "#version 330 core\n";
-#endif
-
 GLuint compile(GLenum kind, const char* body, const std::string& what) {
     const GLuint s = glCreateShader(kind);
-    const char* parts[2] = {kVersion, body};
-    glShaderSource(s, 2, parts, nullptr);
+    const std::string source = glslSource(body, kBuildDialect);
+    const char* text = source.c_str();
+    glShaderSource(s, 1, &text, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -30,11 +27,12 @@ GLuint compile(GLenum kind, const char* body, const std::string& what) {
 
 } // namespace
 
-GLuint buildProgram(const char* vertexBody, const char* fragmentBody, const std::string& what) {
-    const GLuint vs = compile(GL_VERTEX_SHADER, vertexBody, what);
+GLuint buildProgram(const ShaderBodies& bodies) {
+    const std::string what = bodies.name;
+    const GLuint vs = compile(GL_VERTEX_SHADER, bodies.vertex, what);
     GLuint fs = 0;
     try {
-        fs = compile(GL_FRAGMENT_SHADER, fragmentBody, what);
+        fs = compile(GL_FRAGMENT_SHADER, bodies.fragment, what);
     } catch (...) {
         glDeleteShader(vs);
         throw;

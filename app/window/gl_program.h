@@ -1,14 +1,15 @@
 #pragma once
-// Builds a shader program from a vertex and a fragment body written once for
-// OpenGL 3.3 core and OpenGL ES 3.0; only the version line differs, chosen
-// when the front end is compiled.
+// Builds a shader program from its bodies in the dialect the front end is
+// compiled for (OpenGL 3.3 core, or OpenGL ES 3.0 with TRIFORM_GLES).
 #include "gl.h"
 
 #include <string>
 
 namespace window {
 
-// Throws std::runtime_error naming `what` with the driver's log when it does not build.
-GLuint buildProgram(const char* vertexBody, const char* fragmentBody, const std::string& what);
+struct ShaderBodies;
+
+// Throws std::runtime_error naming the program with the driver's log when it does not build.
+GLuint buildProgram(const ShaderBodies& bodies);
 
 } // namespace window

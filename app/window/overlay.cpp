@@ -145,11 +145,17 @@ bool Overlay::event(const SDL_Event& event) {
     }
 }
 
-void Overlay::draw(engine::Engine& engine) {
+void Overlay::draw(engine::Engine& engine, const std::vector<DebugLabel>& labels) {
     if (!visible) return;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
+
+    ImDrawList* front = ImGui::GetForegroundDrawList();
+    for (const DebugLabel& l : labels)
+        front->AddText({l.at.x, l.at.y},
+                       ImGui::ColorConvertFloat4ToU32({l.color.r, l.color.g, l.color.b, l.color.a}),
+                       l.text.c_str());
 
     ImGui::SetNextWindowPos({10, 10}, ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize({320, 460}, ImGuiCond_FirstUseEver);

@@ -6,7 +6,11 @@
 
 #include <SDL.h>
 
+#include "host/math.h"
+
 #include <cstddef>
+#include <string>
+#include <vector>
 
 namespace engine {
 class Engine;
@@ -17,6 +21,13 @@ class GameObject;
 
 namespace window {
 
+// A debug-draw text where its point lands on screen (pixels from the top-left).
+struct DebugLabel {
+    host::Vec2 at;
+    std::string text;
+    host::Color color;
+};
+
 class Overlay {
 public:
     Overlay(SDL_Window* window, void* glContext);
@@ -26,8 +37,8 @@ public:
 
     // True when the overlay took the event (the game should not see it).
     bool event(const SDL_Event& event);
-    // After the UI pass, with the GL context current.
-    void draw(engine::Engine& engine);
+    // After the UI pass, with the GL context current; `labels` over everything.
+    void draw(engine::Engine& engine, const std::vector<DebugLabel>& labels);
 
     bool visible = false;
 

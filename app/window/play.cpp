@@ -1,5 +1,6 @@
 #include "play.h"
 
+#include "control_scheme.h"
 #include "frame_stats.h"
 #include "input_feed.h"
 #include "overlay.h"
@@ -67,9 +68,15 @@ public:
             window_.size(width, height);
             // Mouse presses reach the on-screen joysticks, buttons and fields first.
             if (widgets(e, width)) continue;
+            if (e.type == SDL_KEYDOWN && !e.key.repeat)
+                if (const auto key = keyFromScancode(e.key.keysym.scancode); key && isKeyboardControl(*key))
+                    useKeyboard(engine_.world());
             feed_.event(e, input, height);
         }
-        if (!scripted_) feed_.beginFrame(input);
+        if (scripted_)
+            scriptedInput();
+        else
+            feed_.beginFrame(input);
     }
 
     // After each engine frame: sound, drawing, screenshots, swap.
@@ -80,9 +87,11 @@ public:
         int width = 0, height = 0;
         window_.size(width, height);
         scene_.draw(world, width, height);
+        std::vector<DebugLabel> labels;
+        if (overlay_.visible) debugShapes(labels);
         stats_.mark(FrameStats::Drawing);
         ui_.draw(engine_, width, height);
-        overlay_.draw(engine_);
+        overlay_.draw(engine_, labels);
         stats_.mark(FrameStats::Ui);
         const double now = world.time().realTime();
         while (!pending_.empty() && now + 1e-6 >= pending_.front().at) {
@@ -97,6 +106,36 @@ public:
     }
 
 private:
+    // The debug draw's current shapes, shown with the overlay.
+    void debugShapes(std::vector<DebugLabel>& labels) {
+        const engine::DebugDrawRecorder* recorder = engine_.debugShapes();
+        if (!recorder) return;
+        scene_.drawDebug(debugSegments(recorder->shapes()));
+        for (const engine::DebugShape& s : recorder->shapes())
+            if (s.kind == engine::DebugShape::Kind::Text)
+                if (const auto at = scene_.toScreen(s.a)) labels.push_back({*at, s.text, s.color});
+    }
+
+    // A script points and presses through the input it feeds, so its clicks
+    // land on whatever is drawn where it points, as a person's would.
+    void scriptedInput() {
+        host::World& world = engine_.world();
+        const host::Input& input = world.input();
+        if (input.getKeyDown(host::Key::F1)) overlay_.visible = !overlay_.visible;
+        for (int k = 1; k < static_cast<int>(host::Key::Count); ++k)
+            if (const auto key = static_cast<host::Key>(k); input.getKeyDown(key) && isKeyboardControl(key))
+                useKeyboard(world);
+        int width = 0, height = 0;
+        window_.size(width, height);
+        const host::Vec2 p = input.mousePosition();
+        const bool down = input.getMouseButtonDown(0), held = input.getMouseButton(0);
+        // The frame after the button goes up still reaches the widgets: that is the click.
+        if (down || held || scriptHeld_)
+            ui_.pointer(engine_, p.x, static_cast<float>(height) - p.y, down, held);
+        scriptHeld_ = held;
+        if (down && ui_.pressing()) useScreen(world);
+    }
+
     // True when the widgets took the event.
     bool widgets(const SDL_Event& e, int width) {
         int windowWidth = 0, windowHeight = 0;
@@ -107,9 +146,13 @@ private:
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (e.button.button != SDL_BUTTON_LEFT) return false;
-            return ui_.pointer(engine_, static_cast<float>(e.button.x) * toPixels,
-                               static_cast<float>(e.button.y) * toPixels, e.type == SDL_MOUSEBUTTONDOWN,
-                               e.type == SDL_MOUSEBUTTONDOWN);
+            if (ui_.pointer(engine_, static_cast<float>(e.button.x) * toPixels,
+                            static_cast<float>(e.button.y) * toPixels, e.type == SDL_MOUSEBUTTONDOWN,
+                            e.type == SDL_MOUSEBUTTONDOWN)) {
+                if (e.type == SDL_MOUSEBUTTONDOWN && ui_.pressing()) useScreen(engine_.world());
+                return true;
+            }
+            return false;
         case SDL_MOUSEMOTION:
             if (!(e.motion.state & SDL_BUTTON_LMASK)) return false;
             return ui_.pointer(engine_, static_cast<float>(e.motion.x) * toPixels,
@@ -143,6 +186,7 @@ private:
     Overlay overlay_;
     FrameStats stats_;
     bool closed_ = false;
+    bool scriptHeld_ = false;
 };
 
 } // namespace
@@ -161,6 +205,11 @@ int runPlay(const app::CommandLine& cl, std::ostream& out, std::ostream& err) {
         err << "triform: " << e.what() << '\n';
         return 2;
     }
+    for (const auto& shot : cl.play.screenshots)
+        if (const auto problem = screenshotProblem(shot.file)) {
+            err << "triform: " << *problem << '\n';
+            return 2;
+        }
     const app::Script script = session.script ? app::readScript(*session.script) : app::Script{};
     const bool scripted = session.script.has_value();
 
@@ -190,23 +239,29 @@ int runPlay(const app::CommandLine& cl, std::ostream& out, std::ostream& err) {
     if (!runner.applyBefore()) return 0;
     engine.loadNow(session.scene ? *session.scene : engine.content()->bootstrapScene());
 
-    if (scripted) {
-        app::RunLimits limits = session.limits;
-        if (!limits.frames && !limits.seconds && !cl.play.screenshots.empty()) {
-            double last = scriptEnd(script, session.fps);
-            for (const auto& s : cl.play.screenshots)
-                last = std::max(last, s.at);
-            limits.seconds = last + 2.0 / session.fps;
+    try {
+        if (scripted) {
+            app::RunLimits limits = session.limits;
+            if (!limits.frames && !limits.seconds && !cl.play.screenshots.empty()) {
+                double last = scriptEnd(script, session.fps);
+                for (const auto& s : cl.play.screenshots)
+                    last = std::max(last, s.at);
+                limits.seconds = last + 2.0 / session.fps;
+            }
+            runner.run(limits, [&] { loop.afterFrame(); });
+        } else {
+            loop.events();
+            for (int frame = 0; !loop.closed() && !engine.world().app().quitRequested(); ++frame) {
+                if (session.limits.frames && frame >= *session.limits.frames) break;
+                if (session.limits.seconds && engine.world().time().realTime() >= *session.limits.seconds)
+                    break;
+                engine.step();
+                loop.afterFrame();
+            }
         }
-        runner.run(limits, [&] { loop.afterFrame(); });
-    } else {
-        loop.events();
-        for (int frame = 0; !loop.closed() && !engine.world().app().quitRequested(); ++frame) {
-            if (session.limits.frames && frame >= *session.limits.frames) break;
-            if (session.limits.seconds && engine.world().time().realTime() >= *session.limits.seconds) break;
-            engine.step();
-            loop.afterFrame();
-        }
+    } catch (const ScreenshotError& e) {
+        err << "triform: " << e.what() << '\n';
+        return 2;
     }
     if (cl.play.stats) {
         int width = 0, height = 0;

@@ -37,10 +37,18 @@ ScenePass::ScenePass() {
                               reinterpret_cast<void*>(offsetof(Vertex, normal)));
         m.count = static_cast<GLsizei>(vertices.size());
     }
+    glGenVertexArrays(1, &lines_.vao);
+    glGenBuffers(1, &lines_.vbo);
+    glBindVertexArray(lines_.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, lines_.vbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(host::Vec3), nullptr);
     glBindVertexArray(0);
 }
 
 ScenePass::~ScenePass() {
+    glDeleteBuffers(1, &lines_.vbo);
+    glDeleteVertexArrays(1, &lines_.vao);
     for (Mesh& m : meshes_) {
         glDeleteBuffers(1, &m.vbo);
         glDeleteVertexArrays(1, &m.vao);
@@ -68,6 +76,9 @@ void ScenePass::draw(host::World& world, int width, int height) {
     const Mat4 viewProjection = Mat4::perspective(camera.fieldOfView, aspect, 0.1f, 500.0f) *
                                 Mat4::view(camera.position, camera.rotation);
     const std::vector<DrawItem> items = collectDrawItems(world, camera.position);
+    viewProjection_ = viewProjection;
+    width_ = width;
+    height_ = height;
 
     shader_.use();
     const host::Vec3 sun = kSun.normalized();
@@ -102,6 +113,53 @@ void ScenePass::draw(host::World& world, int width, int height) {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
+}
+
+void ScenePass::drawDebug(const std::vector<DebugSegment>& segments) {
+    if (segments.empty()) return;
+    std::vector<host::Vec3> points;
+    points.reserve(segments.size() * 2);
+    for (const DebugSegment& s : segments)
+        points.insert(points.end(), {s.a, s.b});
+    glBindVertexArray(lines_.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, lines_.vbo);
+    if (points.size() > lineCapacity_) {
+        lineCapacity_ = points.size() * 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lineCapacity_ * sizeof(host::Vec3)), nullptr,
+                     GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(points.size() * sizeof(host::Vec3)),
+                    points.data());
+    shader_.use();
+    glUniformMatrix4fv(shader_.mvp(), 1, GL_FALSE, viewProjection_.data());
+    glUniformMatrix4fv(shader_.model(), 1, GL_FALSE, Mat4{}.data());
+    glUniform1f(shader_.lit(), 0);
+    glVertexAttrib3f(1, 0, 1, 0);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // One call per run of segments of one colour.
+    for (std::size_t first = 0; first < segments.size();) {
+        std::size_t end = first + 1;
+        while (end < segments.size() && segments[end].color == segments[first].color)
+            ++end;
+        const host::Color c = segments[first].color;
+        glUniform4f(shader_.color(), c.r, c.g, c.b, c.a);
+        glDrawArrays(GL_LINES, static_cast<GLint>(first * 2), static_cast<GLsizei>((end - first) * 2));
+        first = end;
+    }
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+std::optional<host::Vec2> ScenePass::toScreen(host::Vec3 p) const {
+    const Mat4& m = viewProjection_;
+    const float x = m.at(0, 0) * p.x + m.at(0, 1) * p.y + m.at(0, 2) * p.z + m.at(0, 3);
+    const float y = m.at(1, 0) * p.x + m.at(1, 1) * p.y + m.at(1, 2) * p.z + m.at(1, 3);
+    const float w = m.at(3, 0) * p.x + m.at(3, 1) * p.y + m.at(3, 2) * p.z + m.at(3, 3);
+    if (w <= 1e-4f) return std::nullopt;
+    return host::Vec2{(x / w * 0.5f + 0.5f) * static_cast<float>(width_),
+                      (0.5f - y / w * 0.5f) * static_cast<float>(height_)};
 }
 
 } // namespace window

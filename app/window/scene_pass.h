@@ -1,6 +1,7 @@
 #pragma once
 // The 3D pass: the draw list through the camera, lit by one sun, with the
 // shapes' shadows flattened onto the ground. Needs a current GL context.
+#include "debug_lines.h"
 #include "draw_list.h"
 #include "gl.h"
 #include "shader.h"
@@ -8,6 +9,7 @@
 #include "host/world.h"
 
 #include <array>
+#include <optional>
 
 namespace window {
 
@@ -19,6 +21,11 @@ public:
     ScenePass& operator=(const ScenePass&) = delete;
 
     void draw(host::World& world, int width, int height);
+    // Over the last drawn frame, through its camera, in front of everything.
+    void drawDebug(const std::vector<DebugSegment>& segments);
+    // Where a world point lands in the last drawn frame, in pixels from the
+    // top-left; none behind the camera.
+    std::optional<host::Vec2> toScreen(host::Vec3 point) const;
 
 private:
     struct Mesh {
@@ -30,6 +37,10 @@ private:
 
     SceneShader shader_;
     std::array<Mesh, 5> meshes_{};
+    Mesh lines_;
+    std::size_t lineCapacity_ = 0;
+    Mat4 viewProjection_;
+    int width_ = 0, height_ = 0;
 };
 
 } // namespace window

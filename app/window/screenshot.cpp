@@ -4,10 +4,32 @@
 
 #include <stb_image_write.h>
 
-#include <stdexcept>
+#include <unistd.h>
 #include <vector>
 
 namespace window {
+
+namespace {
+
+std::string cannot(const std::filesystem::path& file, const std::string& why) {
+    return "cannot write the screenshot " + file.string() + " (" + why + ")";
+}
+
+} // namespace
+
+std::optional<std::string> screenshotProblem(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (file.filename().empty()) return cannot(file, "no file name");
+    if (std::filesystem::exists(file, ec)) {
+        if (!std::filesystem::is_regular_file(file, ec)) return cannot(file, "not a regular file");
+        if (::access(file.c_str(), W_OK) != 0) return cannot(file, "not writable");
+        return std::nullopt;
+    }
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    if (!std::filesystem::is_directory(folder, ec)) return cannot(file, "no folder " + folder.string());
+    if (::access(folder.c_str(), W_OK) != 0) return cannot(file, "folder not writable");
+    return std::nullopt;
+}
 
 void writeScreenshot(const std::filesystem::path& file, int width, int height) {
     const size_t row = static_cast<size_t>(width) * 3;
@@ -18,7 +40,7 @@ void writeScreenshot(const std::filesystem::path& file, int width, int height) {
     // OpenGL's rows run bottom-up; a PNG's top-down.
     stbi_flip_vertically_on_write(1);
     if (!stbi_write_png(file.c_str(), width, height, 3, pixels.data(), static_cast<int>(row)))
-        throw std::runtime_error("cannot write the screenshot " + file.string());
+        throw ScreenshotError(cannot(file, "the write failed"));
 }
 
 } // namespace window

@@ -1,7 +1,6 @@
 #pragma once
-// The one shader of the 3D pass: lit, flat-coloured primitives. Its source
-// is written once for OpenGL 3.3 core and OpenGL ES 3.0; only the version
-// line differs, chosen when the front end is compiled.
+// The one shader of the 3D pass: lit, flat-coloured primitives (its bodies
+// are in shader_sources).
 #include "gl.h"
 
 namespace window {

@@ -65,13 +65,13 @@ void UiBatch::frame(const host::UiRect& r, float radius, float width, host::Colo
 
 void UiBatch::disc(host::Vec2 center, float radius, host::Color c) { ring(center, radius, 0, 1, c); }
 
-void UiBatch::ring(host::Vec2 center, float outer, float inner, float fraction, host::Color c) {
+void UiBatch::ring(host::Vec2 center, float outer, float inner, float fraction, host::Color c, float start) {
     fraction = host::clamp01(fraction);
     if (outer <= 0 || fraction <= 0 || c.a <= 0) return;
     const int steps = std::max(1, static_cast<int>(std::ceil(kCircleSteps * fraction)));
     const auto at = [&](float r, int i) {
         // From straight up, clockwise on a y-down screen.
-        const float a = 2 * kPi * fraction * static_cast<float>(i) / static_cast<float>(steps);
+        const float a = 2 * kPi * (start + fraction * static_cast<float>(i) / static_cast<float>(steps));
         return host::Vec2(center.x + std::sin(a) * r, center.y - std::cos(a) * r);
     };
     for (int i = 0; i < steps; ++i) {
@@ -91,7 +91,8 @@ void UiBatch::text(std::string_view utf8, const host::UiRect& r, float px, Align
     float y = r.y + (r.h - lineHeight * static_cast<float>(lines.size())) / 2 + font_.ascent(px);
     std::vector<GlyphQuad> quads;
     for (const std::string& line : lines) {
-        const float x = align == Align::Center ? r.x + (r.w - font_.width(line, px)) / 2 : r.x;
+        const float spare = r.w - font_.width(line, px);
+        const float x = align == Align::Center ? r.x + spare / 2 : align == Align::End ? r.x + spare : r.x;
         quads.clear();
         font_.quads(line, px, std::round(x), std::round(y), quads);
         for (const GlyphQuad& q : quads) {

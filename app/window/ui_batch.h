@@ -16,7 +16,7 @@ struct UiVertex {
     float r, g, b, a;
 };
 
-enum class Align { Start, Center };
+enum class Align { Start, Center, End };
 
 class UiBatch {
 public:
@@ -30,8 +30,9 @@ public:
     // A rounded outline `width` thick, inside the rect.
     void frame(const host::UiRect& r, float radius, float width, host::Color c);
     void disc(host::Vec2 center, float radius, host::Color c);
-    // The part of a ring from 12 o'clock clockwise through `fraction` of a turn.
-    void ring(host::Vec2 center, float outer, float inner, float fraction, host::Color c);
+    // The part of a ring from `start` (a fraction of a turn clockwise from 12 o'clock) clockwise
+    // through `fraction` of a turn.
+    void ring(host::Vec2 center, float outer, float inner, float fraction, host::Color c, float start = 0);
     // Wrapped lines of text in a rect, centred vertically.
     void text(std::string_view utf8, const host::UiRect& r, float px, Align align, host::Color c);
 

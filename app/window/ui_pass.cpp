@@ -1,6 +1,7 @@
 #include "ui_pass.h"
 
 #include "gl_program.h"
+#include "shader_sources.h"
 
 #include "gl.h"
 #include "ui_batch.h"
@@ -18,38 +19,26 @@ namespace window {
 namespace {
 
 constexpr const char* kHelpLine =
-    "WASD/arrows move  Space jump  C crouch  Shift walk  Q fire  A/S/D/F change form  "
-    "F (held) get in a car  arrows drive  click/tap buttons and sticks  F1 overlay";
-
-constexpr const char* kVertexShader = R"(
-uniform vec2 uScreen;
-layout(location = 0) in vec2 aPos;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vUv = aUv;
-    vColor = aColor;
-    gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
-}
-)";
-
-constexpr const char* kFragmentShader = R"(
-uniform sampler2D uAtlas;
-in vec2 vUv;
-in vec4 vColor;
-out vec4 fragColor;
-void main() {
-    fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
-}
-)";
+    "Arrows/W move, drive  Space jump  C crouch  Shift walk  Q fire  A robot>car  S car>robot  "
+    "D robot>lion  F lion>robot (in any form), held at a car door: in/out  "
+    "Click buttons, drag the stick  F1 overlay";
 
 host::Color tint(host::Color art, host::Color by) {
     return {art.r * by.r, art.g * by.g, art.b * by.b, art.a * by.a};
 }
 
 bool live(const host::Component* c) { return c && c->isActiveAndEnabled(); }
+
+Align alignOf(const host::Text& t) {
+    switch (t.alignment) {
+    case host::TextAlignment::Left:
+        return Align::Start;
+    case host::TextAlignment::Right:
+        return Align::End;
+    default:
+        return Align::Center;
+    }
+}
 
 // How the sprites look; the content names them but ships no pictures.
 constexpr host::Color kPanel{0.13f, 0.16f, 0.24f, 0.86f};
@@ -62,6 +51,8 @@ constexpr host::Color kHealth{0.86f, 0.16f, 0.14f, 1};
 constexpr host::Color kTrack{0.08f, 0.08f, 0.1f, 0.6f};
 constexpr host::Color kLight{0.97f, 0.97f, 0.97f, 1};
 constexpr host::Color kDark{0.1f, 0.1f, 0.12f, 1};
+constexpr host::Color kLockBody{0.95f, 0.76f, 0.2f, 1};
+constexpr host::Color kLockShackle{0.78f, 0.8f, 0.84f, 1};
 
 struct Painter {
     UiBatch& batch;
@@ -82,6 +73,15 @@ struct Painter {
         } else if (sprite == "coin") {
             batch.ring(r.center(), radius, 0, fill, tint(kButtonEdge, im.color));
             batch.ring(r.center(), radius * 0.8f, 0, fill, tint(kCoin, im.color));
+        } else if (sprite == "lock") {
+            // A padlock: the shackle's arch over a body with a keyhole.
+            const float w = std::min(r.w, r.h);
+            const host::Vec2 c = r.center();
+            const float top = c.y - w * 0.05f;
+            batch.ring({c.x, top}, w * 0.3f, w * 0.18f, 0.5f, tint(kLockShackle, im.color), 0.75f);
+            batch.roundedRect({c.x - w * 0.4f, top, w * 0.8f, w * 0.5f}, w * 0.08f,
+                              tint(kLockBody, im.color));
+            batch.disc({c.x, top + w * 0.22f}, w * 0.08f, tint(kDark, im.color));
         } else if (sprite == "health bar") {
             batch.rect(r, tint(kTrack, im.color));
             batch.rect({r.x, r.y, r.w * fill, r.h}, tint(kHealth, im.color));
@@ -124,8 +124,16 @@ struct Painter {
         // One line where it fits at a readable size.
         if (const float w = font.width(name, size); w > inner.w && w > 0)
             size = std::max(size * inner.w / w, std::min(size, 12 * e.scale));
-        const bool onButtonArt = live(im) && im->sprite && im->sprite->name() == "button";
+        const bool onButtonArt = !live(im) || (im->sprite && im->sprite->name() == "button");
         batch.text(name, inner, size, Align::Center, onButtonArt ? kDark : kLight);
+    }
+
+    // A button with no picture of its own still looks like one, so a player sees it can be pressed.
+    void bareButton(const host::UiElement& e) {
+        const float corner = std::min(8 * e.scale, std::min(e.rect.w, e.rect.h) / 2);
+        const bool pressed = pointer.pressed() == e.object;
+        batch.roundedRect(e.rect, corner, pressed ? host::Color{0.72f, 0.57f, 0.17f, 1} : kButton);
+        batch.frame(e.rect, corner, std::max(1.0f, 2 * e.scale), kButtonEdge);
     }
 
     void stick(const host::UiElement& e, const OnScreenJoystick& j) {
@@ -157,7 +165,7 @@ struct UiPass::Gpu {
     std::size_t capacity = 0;
 
     explicit Gpu(const UiFont& font) {
-        program = buildProgram(kVertexShader, kFragmentShader, "UI: shader");
+        program = buildProgram(uiShader());
         screen = glGetUniformLocation(program, "uScreen");
         sampler = glGetUniformLocation(program, "uAtlas");
 
@@ -247,18 +255,27 @@ void UiPass::draw(engine::Engine& engine, int width, int height) {
     for (const host::UiElement& e : host::layoutScreen(engine.world(), width_, height_)) {
         const host::GameObject& o = *e.object;
         const auto* image = o.getComponent<host::Image>();
-        if (live(image)) paint.image(e, *image);
+        const auto* button = o.getComponent<host::Button>();
+        if (live(image))
+            paint.image(e, *image);
+        else if (live(button))
+            paint.bareButton(e);
         if (const auto* field = o.getComponent<host::InputField>(); live(field)) paint.field(e, *field);
         if (const auto* text = o.getComponent<host::Text>(); live(text))
-            batch.text(text->text, e.rect, static_cast<float>(text->fontSize) * e.scale, Align::Center,
+            batch.text(text->text, e.rect, static_cast<float>(text->fontSize) * e.scale, alignOf(*text),
                        text->color);
-        if (const auto* button = o.getComponent<host::Button>(); live(button) && !hasOwnText(o))
-            paint.label(e, image);
+        if (live(button) && !hasOwnText(o)) paint.label(e, image);
         if (const auto* stick = o.getComponent<OnScreenJoystick>(); live(stick)) paint.stick(e, *stick);
     }
     // The controls, along the bottom edge over everything the game draws.
-    const float px = std::max(11.0f, height_ / 48);
-    batch.text(kHelpLine, {0, height_ - px * 1.6f, width_, px * 1.6f}, px, Align::Center, {1, 1, 1, 0.7f});
+    // One line across the window: smaller in a narrow one, and on two lines only below a readable size.
+    float px = std::max(11.0f, height_ / 48);
+    if (const float w = font_->width(kHelpLine, px); w > width_ * 0.98f)
+        px = std::max(9.0f, px * width_ * 0.98f / w);
+    const float lines = font_->width(kHelpLine, px) > width_ * 0.98f ? 2 : 1;
+    const float tall = px * 1.3f * lines + px * 0.3f;
+    batch.rect({0, height_ - tall, width_, tall}, {0, 0, 0, 0.35f});
+    batch.text(kHelpLine, {0, height_ - tall, width_, tall}, px, Align::Center, {1, 1, 1, 0.85f});
     gpu_->draw(batch.vertices(), width, height);
 }
 

@@ -32,6 +32,8 @@ public:
     void text(engine::Engine& engine, std::string_view utf8);
     void erase(engine::Engine& engine);
     void submit(engine::Engine& engine);
+    // Whether a touch is pressing a button or a stick.
+    bool pressing() const { return pointer_.pressed() != nullptr; }
     // Whether typed keys belong to a text field rather than the game.
     bool typing() const;
 

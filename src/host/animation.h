@@ -19,6 +19,7 @@
 #include "host/reflect.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -105,6 +106,11 @@ public:
     // Events whose time this update crossed, in layer order; the animation
     // pass calls them right after the update.
     const std::vector<const AnimatorEvent*>& firedEvents() const { return firedEvents_; }
+
+    // The colour the first layer's state gives the object's image at this
+    // point of its play (a cross-fade blends the two states); none when
+    // neither state has colour keys.
+    std::optional<Color> color() const;
 
     // This update's root motion: world-space position change and the
     // rotation change applied after the object's rotation.

@@ -50,6 +50,14 @@ struct AnimatorEvent {
     Value argument; // none: the operation takes no argument
 };
 
+// The colour of the animator's widget image at a normalized time of a state;
+// between keys it runs in a straight line, before the first and after the
+// last it holds.
+struct AnimatorColorKey {
+    float time = 0;
+    Color color;
+};
+
 struct AnimatorState {
     std::string name; // qualified: "Group.State", or "State" outside any group
     std::string tag;
@@ -58,6 +66,8 @@ struct AnimatorState {
     float speed = 1;
     AnimatorRootMotion rootMotion;
     std::vector<AnimatorEvent> events;
+    // By time; empty: the state leaves the image's colour alone.
+    std::vector<AnimatorColorKey> color;
 };
 
 struct AnimatorTransition {

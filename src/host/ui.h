@@ -43,13 +43,20 @@ public:
     }
 };
 
+// Where a text's lines sit across its rectangle; content writes the number.
+enum class TextAlignment { Left = 0, Center = 1, Right = 2 };
+
 class Text : public Component {
 public:
     std::string text;
     Color color = Color::black();
     int fontSize = 14;
+    TextAlignment alignment = TextAlignment::Center;
     static void reflect(TypeBuilder<Text>& t) {
-        t.field("text", &Text::text).field("color", &Text::color).field("fontSize", &Text::fontSize);
+        t.field("text", &Text::text)
+            .field("color", &Text::color)
+            .field("fontSize", &Text::fontSize)
+            .field("alignment", &Text::alignment);
     }
 };
 

@@ -2,11 +2,8 @@
 // checked by reading the pixels of the widgets' rectangles.
 #include "app/triform_process.h"
 #include "display.h"
-#include "host/game_object.h"
-#include "host/transform.h"
-#include "host/ui_layout.h"
 #include "screenshot_image.h"
-#include "support/world_fixture.h"
+#include "widget_rect.h"
 
 #include <gtest/gtest.h>
 
@@ -41,18 +38,8 @@ double brightness(const Image& img) {
 
 const host::UiRect kWhole{0, 0, kWidth, kHeight};
 
-// Where a widget of the content's `scene` sits in a window of the tests' size,
-// shown with its parents whatever the scene's scripts would make of them.
 host::UiRect rectOf(const std::string& scene, const std::string& path) {
-    testing_support::TestContext ctx({.content = testing_support::contentDir()});
-    ctx.load(scene);
-    host::GameObject& target = ctx.object(path);
-    for (host::Transform* t = &target.transform(); t; t = t->parent())
-        t->gameObject().setActive(true);
-    for (const host::UiElement& e : host::layoutScreen(ctx.world(), kWidth, kHeight))
-        if (e.object == &target) return e.rect;
-    ADD_FAILURE() << path << " is not laid out";
-    return {};
+    return window_test::rectOf(scene, path, kWidth, kHeight);
 }
 
 class PlayWindowScreens : public testing::Test {

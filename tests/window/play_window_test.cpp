@@ -135,6 +135,23 @@ INSTANTIATE_TEST_SUITE_P(
                              nullptr,
                              2,
                              "triform: the font /nonexistent/font.ttf is missing"},
+                    BadStart{"ScreenshotFolderMissing",
+                             {"--screenshot", "0:/nonexistent/folder/shot.png"},
+                             nullptr,
+                             2,
+                             "triform: cannot write the screenshot /nonexistent/folder/shot.png (no folder "
+                             "/nonexistent/folder)"},
+                    BadStart{"ScreenshotOnAFolder",
+                             {"--screenshot", "0:/tmp"},
+                             nullptr,
+                             2,
+                             "triform: cannot write the screenshot /tmp (not a regular file)"},
+                    // Passes the check before the run (root may write anywhere) and fails as it is written.
+                    BadStart{"ScreenshotWriteFails",
+                             {"--screenshot", "0:/proc/shot.png"},
+                             nullptr,
+                             2,
+                             "triform: cannot write the screenshot /proc/shot.png"},
                     // Without a sound device the game runs silent.
                     BadStart{"NoSoundDevice", {}, nullptr, 0, ""},
                     BadStart{"Stats", {"--stats"}, nullptr, 0, ""}),

@@ -7,6 +7,7 @@
 #include "host/clip_animation.h"
 #include "host/log.h"
 #include "host/reflect.h"
+#include "host/ui.h"
 
 namespace engine {
 
@@ -67,6 +68,8 @@ void AnimationSystem::animate(host::World& world, float dt) {
         const bool culled = a->cullingMode != host::AnimatorCullingMode::AlwaysAnimate && !a->isVisible();
         if (culled && a->cullingMode == host::AnimatorCullingMode::CullCompletely) continue;
         a->advance(dt);
+        if (const auto color = a->color())
+            if (auto* image = a->gameObject().getComponent<host::Image>()) image->color = *color;
         sendEvents(*a);
         applyRootMotion(*a);
         a->clearIK();

@@ -7,7 +7,9 @@
 //                "states": [{"name": "Grounded", "tag": "Move", "length": 1, "loop": true, "speed": 1,
 //                            "rootMotion": {"velocity": [0, 0, 1], "velocityScale": "Forward",
 //                                           "turnRate": 0, "turnScale": ""},
-//                            "events": [{"time": 0.5, "function": "StartFire", "argument": 1}]}],
+//                            "events": [{"time": 0.5, "function": "StartFire", "argument": 1}],
+//                            "color": [{"time": 0, "value": [0, 0, 0, 0]}, {"time": 1, "value": [0, 0, 0,
+//                            1]}]}],
 //                "transitions": [{"from": "Grounded", "to": "Air", "duration": 0.1, "exitTime": 0.9,
 //                                 "toSelf": false,
 //                                 "conditions": [{"parameter": "Forward", "mode": "greater", "threshold":
@@ -16,7 +18,8 @@
 // "from" left out means from any state; condition modes are if, ifNot (flags),
 // greater, less (numbers), equals, notEqual (ints). An event calls its
 // operation by name, at a normalized time of its state, on the components of
-// the animator's object that offer it. A bare name is a
+// the animator's object that offer it. Colour keys drive the colour of the
+// image on the animator's object while the state plays. A bare name is a
 // controller with no layers, for objects whose animation is not authored yet.
 #include "engine/animation/controller_loader.h"
 
@@ -132,7 +135,7 @@ private:
 
     host::AnimatorState state(const json::Value& s, const host::AnimatorLayer& layer,
                               const host::AnimatorControllerDefinition& def) const {
-        keys(s, {"name", "tag", "length", "loop", "speed", "rootMotion", "events"}, "a state");
+        keys(s, {"name", "tag", "length", "loop", "speed", "rootMotion", "events", "color"}, "a state");
         host::AnimatorState out;
         const json::Value& name = need(s, "name", Kind::String);
         out.name = name.string;
@@ -158,6 +161,25 @@ private:
         if (const json::Value* es = get(s, "events", Kind::Array))
             for (const json::Value& e : es->items)
                 out.events.push_back(event(e));
+        if (const json::Value* cs = get(s, "color", Kind::Array))
+            for (const json::Value& c : cs->items)
+                out.color.push_back(colorKey(c, out.color));
+        return out;
+    }
+
+    host::AnimatorColorKey colorKey(const json::Value& k,
+                                    const std::vector<host::AnimatorColorKey>& before) const {
+        keys(k, {"time", "value"}, "a colour key");
+        host::AnimatorColorKey out;
+        const json::Value& time = need(k, "time", Kind::Number);
+        out.time = reader_.number(time, "a colour key time");
+        if (!(out.time >= 0 && out.time <= 1))
+            fail(time, "a colour key time is a normalized time from 0 to 1");
+        if (!before.empty() && out.time < before.back().time) fail(time, "colour keys go in order of time");
+        const json::Value& v = need(k, "value", Kind::Array);
+        if (v.items.size() != 4) fail(v, "a colour is four numbers (red, green, blue, alpha)");
+        out.color = {reader_.number(v.items[0], "a colour"), reader_.number(v.items[1], "a colour"),
+                     reader_.number(v.items[2], "a colour"), reader_.number(v.items[3], "a colour")};
         return out;
     }
 

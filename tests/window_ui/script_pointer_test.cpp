@@ -1,0 +1,54 @@
+// The script's pointer: `pointer X Y` puts the mouse pointer where a person's
+// would be, for the window's widgets to take the script's left button there.
+#include "engine/engine.h"
+#include "script.h"
+#include "script_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace {
+
+TEST(ScriptPointer, ReadsAPointAndRefusesWhatIsNotOne) {
+    const app::Script s = app::parseScript("at 1.5 pointer 320 -12.5\n", "t.txt");
+    ASSERT_EQ(s.commands.size(), 1u);
+    EXPECT_EQ(s.commands[0].op, app::Op::Pointer);
+    EXPECT_EQ(s.commands[0].point, (host::Vec2{320, -12.5f}));
+    for (const char* bad : {"at 1 pointer 320\n", "at 1 pointer x 2\n", "at 1 pointer 1 2 3\n"})
+        EXPECT_THROW(app::parseScript(bad, "t.txt"), app::ScriptError) << bad;
+}
+
+// Probes the pointer's place as the game reads it.
+class PointerProbe : public host::Component {
+public:
+    void update() override {
+        const host::Vec2 p = world().input().mousePosition();
+        seen = std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y));
+    }
+    std::string seen;
+    static void reflect(host::TypeBuilder<PointerProbe>& t) { t.field("seen", &PointerProbe::seen); }
+};
+
+} // namespace
+
+TRIFORM_COMPONENT(PointerProbe)
+
+// A probe reads before its frame runs, so it sees the frame before.
+TEST(ScriptPointer, MovesTheMouseTheGameReadsFromTheFrameItFallsOn) {
+    std::ostringstream out;
+    engine::EngineOptions options;
+    options.logEcho = &out;
+    engine::Engine engine(options);
+    const app::Script script = app::parseScript("frame 2 pointer 640 360\nframe 2 probe P PointerProbe.seen\n"
+                                                "frame 3 pointer 10 20\nframe 3 probe P PointerProbe.seen\n"
+                                                "frame 4 probe P PointerProbe.seen\n",
+                                                "t.txt");
+    app::ScriptRunner runner(engine, script, out);
+    ASSERT_TRUE(runner.applyBefore());
+    engine.loadJson(R"({"name": "t", "objects": [{"name": "P", "components": [{"type": "PointerProbe"}]}]})");
+    runner.run({});
+    EXPECT_EQ(out.str(), "probe P PointerProbe.seen = 0,0\nprobe P PointerProbe.seen = 640,360\n"
+                         "probe P PointerProbe.seen = 10,20\n");
+}
