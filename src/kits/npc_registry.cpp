@@ -11,6 +11,8 @@ namespace {
 constexpr float kDriftAllowance = 1;
 } // namespace
 
+void NpcRegistry::awake() { loadedTime = static_cast<float>(world().time().time()); }
+
 void NpcRegistry::add(ShooterNpc& npc) {
     if (contains(npc)) return;
     entries_.push_back({host::Ref<ShooterNpc>(&npc), nextOrder_++});
@@ -115,6 +117,7 @@ void NpcRegistry::moveFollowers(host::Vec3 point) {
     }
 }
 
-void NpcRegistry::reflect(host::TypeBuilder<NpcRegistry>& t) { t.field("cellSize", &NpcRegistry::cellSize); }
+void NpcRegistry::reflect(host::TypeBuilder<NpcRegistry>& t) { t.field("cellSize", &NpcRegistry::cellSize).field("loadedTime", &NpcRegistry::loadedTime);
+}
 
 TRIFORM_COMPONENT(NpcRegistry)

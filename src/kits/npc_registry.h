@@ -15,9 +15,13 @@ class NpcRegistry : public host::Component {
 public:
     // Side of the square cells the query buckets NPCs in.
     float cellSize = 16;
+    // Game time at which the registry's scene came to life.
+    float loadedTime = 0;
 
     NpcRegistry() = default;
     NpcRegistry(const NpcRegistry& o) : Component(o), cellSize(o.cellSize) {}
+
+    void awake() override;
 
     // Adding a listed NPC again keeps its first place.
     void add(ShooterNpc& npc);
