@@ -86,8 +86,9 @@ bool NpcAttack::shootOnce(host::RaycastHit* out) {
             break;
         }
     if (logShots)
-        host::logInfo(gameObject().name() + " fires" +
-                      (met && met->gameObject ? " and hits " + met->gameObject->name() : std::string(" and misses")));
+        host::logInfo(
+            gameObject().name() + " fires" +
+            (met && met->gameObject ? " and hits " + met->gameObject->name() : std::string(" and misses")));
     if (!met) return false;
     if (out) *out = *met;
     if (host::GameObject* hitObject = met->gameObject.get()) hurt(*hitObject, damage, npc->gameObject());

@@ -117,7 +117,8 @@ void NpcRegistry::moveFollowers(host::Vec3 point) {
     }
 }
 
-void NpcRegistry::reflect(host::TypeBuilder<NpcRegistry>& t) { t.field("cellSize", &NpcRegistry::cellSize).field("loadedTime", &NpcRegistry::loadedTime);
+void NpcRegistry::reflect(host::TypeBuilder<NpcRegistry>& t) {
+    t.field("cellSize", &NpcRegistry::cellSize).field("loadedTime", &NpcRegistry::loadedTime);
 }
 
 TRIFORM_COMPONENT(NpcRegistry)

@@ -149,7 +149,8 @@ public:
     host::Routine Patrol();
     host::Transform* PickNextWaypoint(host::Transform* currentWaypoint, int curWaypointNumber);
     void TravelToPoint(host::Vec3 position);
-    host::Routine RotateTowards(host::Vec3 position, float rotationSpeed, float turnTimer, bool attacking) override;
+    host::Routine RotateTowards(host::Vec3 position, float rotationSpeed, float turnTimer,
+                                bool attacking) override;
     host::Routine UpdateModelYaw();
 
     // Perception and attack.

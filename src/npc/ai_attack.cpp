@@ -20,13 +20,13 @@ host::Routine AI::AttackTarget() {
         const float t = now();
         if (!tauntSnds.empty() && (alertTaunt || alertSnds.empty()) && t > lastTauntTime + tauntDelay &&
             random.value() < tauntChance) {
-            playVoice(tauntSnds[static_cast<size_t>(random.range(0, static_cast<int>(tauntSnds.size())))], tauntVol,
-                      1);
+            playVoice(tauntSnds[static_cast<size_t>(random.range(0, static_cast<int>(tauntSnds.size())))],
+                      tauntVol, 1);
             lastTauntTime = t;
         }
         if (!alertTaunt && !alertSnds.empty()) {
-            playVoice(alertSnds[static_cast<size_t>(random.range(0, static_cast<int>(alertSnds.size())))], alertVol,
-                      1);
+            playVoice(alertSnds[static_cast<size_t>(random.range(0, static_cast<int>(alertSnds.size())))],
+                      alertVol, 1);
             lastTauntTime = t;
             alertTaunt = true;
         }
@@ -77,7 +77,8 @@ host::Routine AI::AttackTarget() {
             }
             InitializeAnim();
             speedAmt = runSpeed;
-            host::Vec3 aim = lastVisibleTargetPosition - (transform().position() + transform().up() * eyeHeight);
+            host::Vec3 aim =
+                lastVisibleTargetPosition - (transform().position() + transform().up() * eyeHeight);
             aim.y = 0;
             const float a = host::angle(transform().forward(), aim);
             if (d < shootRange && a < shootAngle) {

@@ -15,7 +15,8 @@ void AI::drawGizmos() {
     const bool blocked = world().physics().linecast(eye, lastVisibleTargetPosition);
     draw.line(eye, lastVisibleTargetPosition, blocked ? red : green);
     draw.sphere(lastVisibleTargetPosition, r, blocked ? red : green);
-    if (const host::Transform* t = target.get()) draw.line(eye, t->position() + transform().up() * targetEyeHeight, yellow);
+    if (const host::Transform* t = target.get())
+        draw.line(eye, t->position() + transform().up() * targetEyeHeight, yellow);
     draw.sphere(eye + transform().forward() * 0.6f, r, green);
     const float radius = agent ? agent->radius : 0;
     const host::Vec3 left = -transform().right();

@@ -93,8 +93,8 @@ void AI::sightTest() {
 
     const FirstPersonController* walker = FPSWalker.get();
     const bool sprinting = walker && walker->sprinting;
-    if (!huntPlayer && timeout < t && attackedTime + 6 < t && targetIsPlayerBody() && !heardPlayer && !sprinting &&
-        host::dot(targetDirection, transform().forward()) < -0.45f) {
+    if (!huntPlayer && timeout < t && attackedTime + 6 < t && targetIsPlayerBody() && !heardPlayer &&
+        !sprinting && host::dot(targetDirection, transform().forward()) < -0.45f) {
         sightBlocked = true;
         playerIsBehind = true;
         targetVisible = false;

@@ -36,7 +36,8 @@ host::Routine AI::SpawnNPC() {
     if (huntPlayer) {
         factionNum = 2;
         lockOnPlayerBody();
-        if (host::Transform* t = target.get()) lastVisibleTargetPosition = t->position() + t->up() * targetEyeHeight;
+        if (host::Transform* t = target.get())
+            lastVisibleTargetPosition = t->position() + t->up() * targetEyeHeight;
         attackRange = 2048;
         startRoutine(AttackTarget(), "AttackTarget");
         speedAmt = runSpeed;
@@ -48,7 +49,8 @@ host::Routine AI::SpawnNPC() {
     host::Transform* first = group ? group->at(firstWaypoint - 1) : nullptr;
     if (group && !first && !standWatch)
         host::logError("AI on " + gameObject().name() + ": firstWaypoint " + std::to_string(firstWaypoint) +
-                       " is not in 1.." + std::to_string(group->count()) + " of its waypoint group; it stands watch");
+                       " is not in 1.." + std::to_string(group->count()) +
+                       " of its waypoint group; it stands watch");
     if (!standWatch && first) {
         curWayPoint = first;
         speedAmt = runSpeed;
@@ -92,7 +94,8 @@ host::Routine AI::PlayFootSteps() {
                 source->pitch = 1;
                 source->volume = footStepVol;
                 const int pick = world().random().range(0, static_cast<int>(footSteps.size()));
-                if (const host::AudioClip* clip = footSteps[static_cast<size_t>(pick)]) source->playOneShot(clip);
+                if (const host::AudioClip* clip = footSteps[static_cast<size_t>(pick)])
+                    source->playOneShot(clip);
             }
         }
         co_await host::seconds(stepInterval);

@@ -51,7 +51,8 @@ host::Routine AI::UpdateModelYaw() {
     for (;;) {
         const float wanted = stepInterval > 0 ? movingYaw : idleYaw;
         yawAmt = host::moveTowards(yawAmt, wanted, 180 * world().time().deltaTime());
-        if (host::Transform* model = objectWithAnims.get()) model->setLocalRotation(host::Quat::euler(0, yawAmt, 0));
+        if (host::Transform* model = objectWithAnims.get())
+            model->setLocalRotation(host::Quat::euler(0, yawAmt, 0));
         co_await host::nextFrame();
     }
 }

@@ -3,7 +3,9 @@
 #include "kits/npc_registry.h"
 #include "npc/ai.h"
 
-void AI::computeEngagementRange() { attackRangeAmt = now() < attackedTime + 6 ? 6 * attackRange : attackRange; }
+void AI::computeEngagementRange() {
+    attackRangeAmt = now() < attackedTime + 6 ? 6 * attackRange : attackRange;
+}
 
 void AI::stopMoving() {
     speedAmt = 0;
