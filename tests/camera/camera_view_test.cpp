@@ -1,5 +1,6 @@
 // The rig camera's views: the toggle's tap and hold, the orbit's zoom, the
 // entry distances, and the angle clamp.
+#include "kits/third_person_body.h"
 #include "rig_fixture.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,8 @@ TEST(CameraClampAngle, WrapsByATurnKeepingTheSignThenClamps) {
 }
 
 TEST_F(CameraViewTest, ATapInFirstPersonSwitchesAtOnceAndATapInThirdZoomsBackIn) {
+    auto& body = *player().addComponent<ThirdPersonBody>();
+    cam().PlayerCharacterComponent = &body;
     ASSERT_FALSE(cam().thirdPersonActive);
     press(Key::T);
     EXPECT_TRUE(cam().thirdPersonActive);
@@ -47,6 +50,9 @@ TEST_F(CameraViewTest, ATapInFirstPersonSwitchesAtOnceAndATapInThirdZoomsBackIn)
     EXPECT_FALSE(cam().thirdPersonActive);
     EXPECT_FALSE(cam().tpSwitching);
     EXPECT_FLOAT_EQ(cam().zoomDistance, 0);
+    // The body was told when the view came back, well after the tap.
+    EXPECT_GT(body.firstPersonTime, 3.2f);
+    EXPECT_LT(body.firstPersonTime, now());
     // Back at the head.
     EXPECT_NEAR(camera().position().y, walker().headHeight, 0.05f);
 }
