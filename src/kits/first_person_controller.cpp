@@ -2,12 +2,19 @@
 
 #include "host/world.h"
 #include "kits/mouse_look.h"
+#include "kits/npc_registry.h"
 #include "kits/player_state.h"
 #include "kits/rig_input.h"
+#include "kits/shooter_npc.h"
 
 #include <algorithm>
 
 using host::Vec3;
+
+namespace {
+constexpr int kGroundLayer = 0;
+constexpr int kNpcLayer = 13;
+} // namespace
 
 void FirstPersonController::reflect(host::TypeBuilder<FirstPersonController>& t) {
     t.field("mainObj", &FirstPersonController::mainObj)
@@ -176,7 +183,18 @@ void FirstPersonController::castUseRay(RigInput& in) {
     if (!world().physics().raycast(eye, camera->transform().forward(), hit, useRange, useMask,
                                    host::QueryTriggers::Ignore))
         return;
-    (void)in;
+    host::GameObject* used = hit.gameObject.get();
+    if (!used) return;
+    if (used->layer() == kNpcLayer) {
+        ShooterNpc* npc = used->getComponentInParent<ShooterNpc>();
+        if (!npc || !npc->alive() || npc->factionNum != 1 || !npc->followOnUse) return;
+        useReticle = true;
+        if (in.usePress()) npc->CommandNPC();
+    } else if (used->layer() == kGroundLayer && in.usePress()) {
+        if (host::GameObject* manager = world().find("NPC Manager"))
+            if (NpcRegistry* registry = manager->getComponent<NpcRegistry>())
+                registry->moveFollowers(hit.point);
+    }
 }
 
 TRIFORM_COMPONENT(FirstPersonController)

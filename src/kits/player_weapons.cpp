@@ -3,8 +3,10 @@
 #include "host/physics.h"
 #include "host/world.h"
 #include "kits/mouse_look.h"
+#include "kits/npc_health.h"
 #include "kits/player_weapon.h"
 #include "kits/rig_input.h"
+#include "kits/shooter_npc.h"
 
 void PlayerWeapons::reflect(host::TypeBuilder<PlayerWeapons>& t) {
     t.field("playerObj", &PlayerWeapons::playerObj)
@@ -62,8 +64,14 @@ bool PlayerWeapons::Fire() {
         if (MouseLook* look = pivot->gameObject().getComponent<MouseLook>()) look->recoilY += weapon->recoil;
 
     host::RaycastHit hit;
-    world().physics().raycast(aim->position(), aim->forward(), hit, weapon->range, weapon->hitMask,
-                              host::QueryTriggers::Ignore);
+    if (!world().physics().raycast(aim->position(), aim->forward(), hit, weapon->range, weapon->hitMask,
+                                   host::QueryTriggers::Ignore))
+        return true;
+    host::GameObject* struck = hit.gameObject.get();
+    NpcHealth* health = struck ? struck->getComponentInParent<NpcHealth>() : nullptr;
+    // A disabled mind is a dead NPC: shots pass it by.
+    const ShooterNpc* npc = struck ? struck->getComponentInParent<ShooterNpc>() : nullptr;
+    if (health && (!npc || npc->alive())) health->applyDamage(weapon->damage, playerObj.get(), false);
     return true;
 }
 
