@@ -114,6 +114,28 @@ TEST_F(CameraViewTest, ScrollWhileHoldingZoomsFiveUnitsAStepWithinTheLimits) {
     EXPECT_NEAR(cam().smoothedDistance, 8, 0.05f);
 }
 
+TEST_F(CameraViewTest, AnIdlePlayerIsOrbitedAndTurnsToTheViewOnceItMoves) {
+    press(Key::T);
+    seconds(1);
+    world().input().setAxis("Mouse X", 90 / look().sensitivityX);
+    step();
+    world().input().clearAxis("Mouse X");
+    seconds(2);
+    EXPECT_TRUE(cam().idleRotating);
+    EXPECT_TRUE(look().idleOrbit);
+    // The camera went round to the player's left; the player still faces ahead.
+    EXPECT_LT(camera().position().x - player().transform().position().x, -5);
+    EXPECT_NEAR(dot(player().transform().forward(), host::Vec3::forward()), 1, 1e-3f);
+
+    hold(Key::W);
+    step(5);
+    EXPECT_FALSE(cam().idleRotating);
+    EXPECT_TRUE(cam().angleState);
+    EXPECT_NEAR(dot(player().transform().forward(), host::Vec3::right()), 1, 1e-2f);
+    seconds(1);
+    EXPECT_GT(player().transform().position().x, 2);
+}
+
 TEST_F(CameraViewTest, AimingShortensTheOrbitAndRestoresItAfter) {
     press(Key::T);
     seconds(1);
