@@ -130,14 +130,18 @@ void FirstPersonController::update() {
 bool FirstPersonController::probeGround() {
     const host::CapsuleCollider* c = capsuleCollider();
     const float radius = c ? c->radius : 0.5f;
-    // A sphere a little narrower than the capsule, from inside it (which the query skips) down past its
-    // bottom.
-    const float probe = radius * 0.9f;
+    // Both probes start inside the capsule, which queries skip.
     const Vec3 origin = transform().position() + Vec3::up() * radius;
+    host::Physics& physics = world().physics();
     host::RaycastHit hit;
-    return world().physics().sphereCast(origin, probe, Vec3::down(), hit,
-                                        radius - probe + groundCheckDistance, groundMask,
-                                        host::QueryTriggers::Ignore);
+    if (physics.raycast(origin, Vec3::down(), hit, radius + groundCheckDistance, groundMask,
+                        host::QueryTriggers::Ignore))
+        return true;
+    // Off the middle of the ground (on an edge or a step) a sphere a little narrower than the
+    // capsule finds it; only then, as it costs far more than the ray.
+    const float probe = radius * 0.9f;
+    return physics.sphereCast(origin, probe, Vec3::down(), hit, radius - probe + groundCheckDistance,
+                              groundMask, host::QueryTriggers::Ignore);
 }
 
 void FirstPersonController::fixedUpdate() {
