@@ -103,6 +103,20 @@ TEST_F(FirstPersonControllerTest, AJumpRisesToItsHeightAndLandsWithTheFlagCleare
     EXPECT_FLOAT_EQ(walker().fallingDistance, 0);
 }
 
+TEST_F(FirstPersonControllerTest, AGapUnderTheMiddleOfTheCapsuleStillCountsAsGround) {
+    // Two slabs 0.3 apart on a floor 2 below: a ray down the middle misses them.
+    build(
+        R"(, {"name": "Left", "position": [-2.15, 1.5, 0], "components": [{"type": "BoxCollider", "size": [4, 1, 4]}]},
+              {"name": "Right", "position": [2.15, 1.5, 0], "components": [{"type": "BoxCollider", "size": [4, 1, 4]}]})",
+        {0, 2, 0});
+    seconds(0.5f);
+    EXPECT_NEAR(player().transform().position().y, 2, 0.05f);
+    EXPECT_TRUE(walker().grounded);
+    press(Key::Space);
+    step(10);
+    EXPECT_GT(player().transform().position().y, 2.3f);
+}
+
 TEST_F(FirstPersonControllerTest, NoJumpInTheAir) {
     build("", {0, 6, 0});
     step(10);
