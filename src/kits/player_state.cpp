@@ -19,6 +19,9 @@ void PlayerState::ApplyDamage(float amount) {
     if (dead() || !(amount > 0)) return;
     hitPoints = std::max(0.0f, hitPoints - amount);
     lastDamageTime = static_cast<float>(world().time().time());
+    // A dead player neither moves, looks round nor fires.
+    if (dead())
+        if (RigInput* in = getComponent<RigInput>()) in->inputLocked = true;
 }
 
 void PlayerState::update() {

@@ -19,7 +19,7 @@ public:
     float lastDamageTime = -16;
 
     bool dead() const { return hitPoints <= 0; }
-    // Takes `amount` off the hit points (never below 0); nothing once dead.
+    // Takes `amount` off the hit points (never below 0); nothing once dead. At 0 the rig's input locks.
     void ApplyDamage(float amount);
 
     void update() override;

@@ -112,4 +112,17 @@ TEST_F(PlayerWeaponsTest, NoShotBeforeTheWeaponIsReadyAfterASwitch) {
     EXPECT_EQ(rifle().shotsFired, 1);
 }
 
+TEST_F(PlayerWeaponsTest, ADeadPlayerNeitherFiresNorWalks) {
+    buildWithNpc();
+    auto& state = *player().getComponent<PlayerState>();
+    state.ApplyDamage(60);
+    state.ApplyDamage(60);
+    EXPECT_FLOAT_EQ(state.hitPoints, 0);
+    fire();
+    EXPECT_EQ(rifle().shotsFired, 0);
+    hold(Key::W);
+    seconds(0.5f);
+    EXPECT_NEAR(player().transform().position().z, 0, 0.01f);
+}
+
 } // namespace
