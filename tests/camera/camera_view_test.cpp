@@ -1,5 +1,6 @@
 // The rig camera's views: the toggle's tap and hold, the orbit's zoom, the
 // entry distances, and the angle clamp.
+#include "kits/third_person_body.h"
 #include "rig_fixture.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,8 @@ TEST(CameraClampAngle, WrapsByATurnKeepingTheSignThenClamps) {
 }
 
 TEST_F(CameraViewTest, ATapInFirstPersonSwitchesAtOnceAndATapInThirdZoomsBackIn) {
+    auto& body = *player().addComponent<ThirdPersonBody>();
+    cam().PlayerCharacterComponent = &body;
     ASSERT_FALSE(cam().thirdPersonActive);
     press(Key::T);
     EXPECT_TRUE(cam().thirdPersonActive);
@@ -47,6 +50,9 @@ TEST_F(CameraViewTest, ATapInFirstPersonSwitchesAtOnceAndATapInThirdZoomsBackIn)
     EXPECT_FALSE(cam().thirdPersonActive);
     EXPECT_FALSE(cam().tpSwitching);
     EXPECT_FLOAT_EQ(cam().zoomDistance, 0);
+    // The body was told when the view came back, well after the tap.
+    EXPECT_GT(body.firstPersonTime, 3.2f);
+    EXPECT_LT(body.firstPersonTime, now());
     // Back at the head.
     EXPECT_NEAR(camera().position().y, walker().headHeight, 0.05f);
 }
@@ -106,6 +112,28 @@ TEST_F(CameraViewTest, ScrollWhileHoldingZoomsFiveUnitsAStepWithinTheLimits) {
     release(Key::T);
     seconds(3);
     EXPECT_NEAR(cam().smoothedDistance, 8, 0.05f);
+}
+
+TEST_F(CameraViewTest, AnIdlePlayerIsOrbitedAndTurnsToTheViewOnceItMoves) {
+    press(Key::T);
+    seconds(1);
+    world().input().setAxis("Mouse X", 90 / look().sensitivityX);
+    step();
+    world().input().clearAxis("Mouse X");
+    seconds(2);
+    EXPECT_TRUE(cam().idleRotating);
+    EXPECT_TRUE(look().idleOrbit);
+    // The camera went round to the player's left; the player still faces ahead.
+    EXPECT_LT(camera().position().x - player().transform().position().x, -5);
+    EXPECT_NEAR(dot(player().transform().forward(), host::Vec3::forward()), 1, 1e-3f);
+
+    hold(Key::W);
+    step(5);
+    EXPECT_FALSE(cam().idleRotating);
+    EXPECT_TRUE(cam().angleState);
+    EXPECT_NEAR(dot(player().transform().forward(), host::Vec3::right()), 1, 1e-2f);
+    seconds(1);
+    EXPECT_GT(player().transform().position().x, 2);
 }
 
 TEST_F(CameraViewTest, AimingShortensTheOrbitAndRestoresItAfter) {

@@ -88,6 +88,26 @@ INSTANTIATE_TEST_SUITE_P(
                       UseCase{"OutOfReach", 1, true, true, 13, 3, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+class CommandTest : public RigTest {};
+
+TEST_F(CommandTest, UsingAFriendlyNpcTogglesItsFollowingWithHalfASecondBetweenToggles) {
+    build(R"(, {"name": "NPC Manager", "components": [{"type": "NpcRegistry"}]},
+              {"name": "Friend", "layer": 13, "position": [0, 0, 1.5], "components": [
+                {"type": "AI", "playerObj": "Rig/Player", "FPSWalker": "Rig/Player", "followOnUse": true},
+                {"type": "BoxCollider", "center": [0, 1.6, 0], "size": [1, 0.6, 0.4]}]})");
+    auto& npc = *object("Friend").getComponent<ShooterNpc>();
+    seconds(1);
+    ASSERT_TRUE(walker().useReticle);
+    press(Key::E);
+    EXPECT_TRUE(npc.followPlayer);
+    seconds(0.3f);
+    press(Key::E); // too soon after the last toggle
+    EXPECT_TRUE(npc.followPlayer);
+    seconds(0.6f);
+    press(Key::E);
+    EXPECT_FALSE(npc.followPlayer);
+}
+
 class GroundUseTest : public RigTest {};
 
 TEST_F(GroundUseTest, UsingTheGroundSendsTheFollowersToThePoint) {
