@@ -91,7 +91,7 @@ void FirstPersonController::updateStance(RigInput& in) {
         prone = !prone;
         crouched = false;
     }
-    // Jumping stands the player up first.
+    // A jump from a crouch or from lying stands the player up as it leaves the ground.
     if (in.jumpPress() && (crouched || prone)) crouched = prone = false;
     const float height = prone ? proneHeight : crouched ? crouchHeight : standHeight;
     headHeight = prone ? proneHeadHeight : crouched ? crouchHeadHeight : standHeadHeight;
@@ -176,12 +176,13 @@ void FirstPersonController::fixedUpdate() {
 
 void FirstPersonController::castUseRay(RigInput& in) {
     useReticle = false;
-    host::GameObject* camera = world().findWithTag("MainCamera");
-    if (!camera) return;
+    if (!view_)
+        if (host::GameObject* camera = world().findWithTag("MainCamera")) view_ = &camera->transform();
+    const host::Transform* view = view_.get();
+    if (!view) return;
     const Vec3 eye = transform().position() + Vec3::up() * headHeight;
     host::RaycastHit hit;
-    if (!world().physics().raycast(eye, camera->transform().forward(), hit, useRange, useMask,
-                                   host::QueryTriggers::Ignore))
+    if (!world().physics().raycast(eye, view->forward(), hit, useRange, useMask, host::QueryTriggers::Ignore))
         return;
     host::GameObject* used = hit.gameObject.get();
     if (!used) return;

@@ -93,6 +93,8 @@ private:
     void castUseRay(RigInput& in);
     bool probeGround();
 
+    // The main camera, found once; the use ray follows its view.
+    host::Ref<host::Transform> view_;
     float airTop_ = 0;
     bool jumpRequested_ = false;
 };
