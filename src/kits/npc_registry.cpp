@@ -42,12 +42,13 @@ std::vector<ShooterNpc*> NpcRegistry::npcs() const {
 void NpcRegistry::refreshGrid() {
     const int frame = world().time().frameCount();
     if (!gridStale_ && gridFrame_ == frame) return;
+    // NPCs destroyed without dying (their scene went, code removed them) leave the list here.
+    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.npc; }),
+                   entries_.end());
     std::vector<host::Vec3> positions;
     positions.reserve(entries_.size());
-    for (const Entry& e : entries_) {
-        ShooterNpc* npc = e.npc.get();
-        positions.push_back(npc ? npc->transform().position() : host::Vec3());
-    }
+    for (const Entry& e : entries_)
+        positions.push_back(e.npc->transform().position());
     grid_.build(positions, cellSize);
     gridFrame_ = frame;
     gridStale_ = false;

@@ -135,6 +135,18 @@ TEST_F(RegistryTest, TheGridGivesTheFullScansAnswer) {
     }
 }
 
+TEST_F(RegistryTest, ADestroyedNpcIsNeverPickedAndLeavesTheList) {
+    placePlayer({0, 0, 300});
+    AI& asker = listed({0, 0, 0}, 2);
+    AI& gone = listed({2, 0, 0}, 1);
+    AI& kept = listed({6, 0, 0}, 1);
+    world().destroy(gone.gameObject());
+    step();
+    ask(asker, 10);
+    EXPECT_EQ(asker.TargetAIComponent.get(), &kept);
+    EXPECT_EQ(registry->npcs(), (std::vector<ShooterNpc*>{&asker, &kept}));
+}
+
 TEST_F(RegistryTest, FollowMoveSendsFollowersAndOrderedFriendsButNotLeaders) {
     const host::AudioClip line("move_on", 1);
     AI& follower = listed({1, 0, 0}, 1);

@@ -109,6 +109,17 @@ TEST_F(SpawnTest, AnNpcWithoutPlayerIsReportedAndStillFightsNpcs) {
     EXPECT_TRUE(lone.targetVisible);
 }
 
+TEST_F(SpawnTest, AHunterWithoutPlayerHasNothingToHuntAndStaysPut) {
+    AI& ai = npc("Hunter", {3, 0, 3}, 2, [](AI& a) {
+        a.playerObj = nullptr;
+        a.huntPlayer = true;
+    });
+    stepSeconds(3);
+    EXPECT_EQ(ai.factionNum, 2);
+    EXPECT_FALSE(ai.target);
+    EXPECT_LT(flatDistance(ai.transform().position(), {3, 0, 3}), 0.3f);
+}
+
 TEST_F(SpawnTest, AnNpcOffTheMeshSaysSoAndStaysInert) {
     AI& ai = npc("Lost", {0, 30, 200}, 2);
     stepSeconds(1);
