@@ -29,16 +29,14 @@ float RigInput::lookX() const { return axis(lookXAxis); }
 float RigInput::lookY() const { return axis(lookYAxis); }
 float RigInput::zoom() const { return axis(zoomAxis); }
 
-bool RigInput::held(const std::string& button) const {
-    return !inputLocked && world().input().getButton(button);
-}
+bool RigInput::live() const { return !inputLocked && world().time().timeScale() > 0; }
+
+bool RigInput::held(const std::string& button) const { return live() && world().input().getButton(button); }
 
 bool RigInput::pressed(const std::string& button) const {
-    return !inputLocked && world().input().getButtonDown(button);
+    return live() && world().input().getButtonDown(button);
 }
 
-float RigInput::axis(const std::string& name) const {
-    return inputLocked ? 0.0f : world().input().getAxis(name);
-}
+float RigInput::axis(const std::string& name) const { return live() ? world().input().getAxis(name) : 0.0f; }
 
 TRIFORM_COMPONENT(RigInput)

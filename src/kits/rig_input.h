@@ -25,7 +25,8 @@ public:
     std::string cameraToggleButton = "Toggle Camera";
     std::string grenadeButton = "Grenade";
     std::string meleeButton = "Melee";
-    // Turns the controls off, for cut-scenes and menus.
+    // Turns the controls off, for cut-scenes, menus and a dead player; a paused game (time scale 0)
+    // reads no controls either.
     bool inputLocked = false;
 
     float moveX() const;
@@ -50,6 +51,7 @@ public:
     static void reflect(host::TypeBuilder<RigInput>& t);
 
 private:
+    bool live() const;
     bool held(const std::string& button) const;
     bool pressed(const std::string& button) const;
     float axis(const std::string& name) const;

@@ -112,6 +112,16 @@ TEST_F(PlayerWeaponsTest, NoShotBeforeTheWeaponIsReadyAfterASwitch) {
     EXPECT_EQ(rifle().shotsFired, 1);
 }
 
+TEST_F(PlayerWeaponsTest, APausedGameReadsNoFire) {
+    buildWithNpc();
+    world().time().setTimeScale(0);
+    fire(10);
+    EXPECT_EQ(rifle().shotsFired, 0);
+    world().time().setTimeScale(1);
+    fire();
+    EXPECT_EQ(rifle().shotsFired, 1);
+}
+
 TEST_F(PlayerWeaponsTest, ADeadPlayerNeitherFiresNorWalks) {
     buildWithNpc();
     auto& state = *player().getComponent<PlayerState>();
