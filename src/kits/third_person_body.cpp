@@ -1,0 +1,3 @@
+#include "kits/third_person_body.h"
+
+TRIFORM_COMPONENT(ThirdPersonBody)
