@@ -82,28 +82,51 @@ TEST_F(ColliderIgnoreTest, NoCollisionOrTriggerEventsBetweenThePair) {
     EXPECT_LT(y(falling), -1.0f);
 }
 
-// Parts of one body share a compound: each part's pair is kept apart on its own.
-TEST_F(ColliderIgnoreTest, EachPartOfACompoundIgnoresItsOwnFloor) {
-    host::BoxCollider& left = box("left", {-2, -0.5f, 0}, {2, 1, 2});
-    host::BoxCollider& right = box("right", {2, -0.5f, 0}, {2, 1, 2});
-    host::GameObject& o = object("bar", {0, 2, 0});
-    host::Rigidbody& rb = *o.addComponent<host::Rigidbody>();
-    rb.constraints = host::RigidbodyConstraints::FreezeRotation;
-    auto part = [&](const std::string& name, float x) -> host::BoxCollider& {
-        host::GameObject& p = world().createObject(name, &o.transform());
-        p.transform().setLocalPosition({x, 0, 0});
-        return *p.addComponent<host::BoxCollider>();
+// Parts of one body share a compound: each part's pair is kept apart on its
+// own. The body is a bar with a part over each of two floors.
+class CompoundIgnoreTest : public ColliderIgnoreTest {
+protected:
+    struct Bar {
+        host::Rigidbody* body;
+        host::BoxCollider *leftPart, *rightPart, *leftFloor, *rightFloor;
     };
-    host::BoxCollider& leftPart = part("leftPart", -2);
-    host::BoxCollider& rightPart = part("rightPart", 2);
+    Bar bar(const std::string& name, float x, float height) {
+        Bar b{};
+        b.leftFloor = &box(name + " left", {x - 2, -0.5f, 0}, {2, 1, 2});
+        b.rightFloor = &box(name + " right", {x + 2, -0.5f, 0}, {2, 1, 2});
+        host::GameObject& o = object(name, {x, height, 0});
+        b.body = o.addComponent<host::Rigidbody>();
+        b.body->constraints = host::RigidbodyConstraints::FreezeRotation;
+        auto part = [&](const std::string& side, float dx) {
+            host::GameObject& p = world().createObject(name + " " + side + "Part", &o.transform());
+            p.transform().setLocalPosition({dx, 0, 0});
+            return p.addComponent<host::BoxCollider>();
+        };
+        b.leftPart = part("left", -2);
+        b.rightPart = part("right", 2);
+        return b;
+    }
+};
 
-    physics().ignoreCollision(leftPart, left);
+TEST_F(CompoundIgnoreTest, EachPartIgnoresItsOwnFloor) {
+    const Bar b = bar("bar", 0, 2);
+    physics().ignoreCollision(*b.leftPart, *b.leftFloor);
     engine.step(50);
-    EXPECT_NEAR(y(rb), 0.5f, 0.05f) << "the right part still rests on its floor";
+    EXPECT_NEAR(y(*b.body), 0.5f, 0.05f) << "the right part still rests on its floor";
 
-    physics().ignoreCollision(rightPart, right);
+    physics().ignoreCollision(*b.rightPart, *b.rightFloor);
     engine.step(50);
-    EXPECT_LT(y(rb), -2.0f) << "each part passes its own floor, though the body meets both";
+    EXPECT_LT(y(*b.body), -2.0f) << "each part passes its own floor, though the body meets both";
+}
+
+// Fast enough to be swept ahead, the bar is not held short of a floor its part ignores.
+TEST_F(CompoundIgnoreTest, FastPartsAreNotStoppedByIgnoredFloors) {
+    const Bar b = bar("bar", 0, 6);
+    physics().ignoreCollision(*b.leftPart, *b.leftFloor);
+    physics().ignoreCollision(*b.rightPart, *b.rightFloor);
+    b.body->setVelocity({0, -20, 0});
+    engine.step(25);
+    EXPECT_LT(y(*b.body), -2.0f);
 }
 
 TEST_F(ColliderIgnoreTest, SurvivesDisablingAndBodyChanges) {
