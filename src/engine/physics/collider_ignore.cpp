@@ -36,7 +36,8 @@ bool names(const host::Ref<host::Collider>& ref, const host::Collider& c) { retu
 } // namespace
 
 void PhysicsWorld::ignoreCollision(host::Collider& a, host::Collider& b, bool ignore) {
-    if (&a == &b) return;
+    // Records link only within one simulation.
+    if (&a == &b || &of(a.world()) != this || &of(b.world()) != this) return;
     std::erase_if(ignoredPairs_, [](const IgnoredPair& p) { return !p.a || !p.b; });
     const auto found = std::find_if(ignoredPairs_.begin(), ignoredPairs_.end(), [&](const IgnoredPair& p) {
         return (names(p.a, a) && names(p.b, b)) || (names(p.a, b) && names(p.b, a));
