@@ -197,6 +197,11 @@ public:
     // Layer pairs that neither collide nor raise trigger or collision events.
     virtual void ignoreLayerCollision(int a, int b, bool ignore = true) = 0;
     virtual bool getIgnoreLayerCollision(int a, int b) const = 0;
+    // One collider pair that neither collides nor raises trigger or collision
+    // events; queries still see both. Kept while either is disabled or its
+    // body changes, dropped when either is destroyed.
+    virtual void ignoreCollision(Collider& a, Collider& b, bool ignore = true) = 0;
+    virtual bool getIgnoreCollision(const Collider& a, const Collider& b) const = 0;
     // Pushes transforms moved by code into the simulation before a query
     // (each physics step does this on its own).
     virtual void syncTransforms() = 0;

@@ -173,6 +173,8 @@ private:
     void stopMoving();
     void stopAgent();
     void computeEngagementRange();
+    // Once in the NPC's life its colliders stop meeting the player's capsule.
+    void ignorePlayerCapsule();
     void lockOnPlayerBody();
     host::Transform* leanTransform() const;
     bool targetIsPlayerBody() const;

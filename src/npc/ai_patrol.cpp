@@ -1,5 +1,6 @@
 // Patrolling a waypoint group forth and back (or once), handing over to the watch at its end.
 #include "host/world.h"
+#include "kits/first_person_controller.h"
 #include "kits/waypoint_group.h"
 #include "npc/ai.h"
 
@@ -32,6 +33,7 @@ host::Routine AI::Patrol() {
         }
 
         computeEngagementRange();
+        if (!collisionState) ignorePlayerCapsule();
         host::RoutineRef attack;
         if (startAttackIfEngaged(attack)) {
             co_await attack;
@@ -59,6 +61,16 @@ host::Routine AI::Patrol() {
         }
         co_await host::seconds(0.3f);
     }
+}
+
+void AI::ignorePlayerCapsule() {
+    const host::GameObject* player = playerObj.get();
+    const FirstPersonController* walker = FPSWalker.get();
+    host::CapsuleCollider* capsule = walker ? walker->capsuleCollider() : nullptr;
+    if (!player || !player->activeInHierarchy() || !capsule) return;
+    for (const host::Ref<host::Collider>& c : colliders)
+        if (host::Collider* own = c.get()) world().physics().ignoreCollision(*own, *capsule);
+    collisionState = true;
 }
 
 host::Transform* AI::PickNextWaypoint(host::Transform*, int curWaypointNumber) {

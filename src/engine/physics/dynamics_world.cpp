@@ -1,5 +1,6 @@
 #include "engine/physics/dynamics_world.h"
 
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 
 #include <algorithm>
@@ -9,9 +10,9 @@ namespace engine {
 namespace {
 
 struct SweepResult : btCollisionWorld::ClosestConvexResultCallback {
-    SweepResult(btRigidBody& self, const btOverlapFilterCallback& filter, const btVector3& from,
-                const btVector3& to, btScalar timeStep)
-        : ClosestConvexResultCallback(from, to), self(self), filter(filter), motion(to - from),
+    SweepResult(btRigidBody& self, const btCollisionShape& shape, const btOverlapFilterCallback& filter,
+                const btVector3& from, const btVector3& to, btScalar timeStep)
+        : ClosestConvexResultCallback(from, to), self(self), shape(shape), filter(filter), motion(to - from),
           timeStep(timeStep) {
         m_collisionFilterGroup = self.getBroadphaseHandle()->m_collisionFilterGroup;
         m_collisionFilterMask = self.getBroadphaseHandle()->m_collisionFilterMask;
@@ -36,13 +37,26 @@ struct SweepResult : btCollisionWorld::ClosestConvexResultCallback {
             relative -= body->getLinearVelocity() * timeStep;
         // Surfaces the body slides along or leaves are not in its way.
         if (normal.dot(relative) >= 0) return m_closestHitFraction;
-        hitPart = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        const int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        // Parts kept apart from what they meet are swept through it, as they would move.
+        if (gCompoundChildShapePairCallback &&
+            !gCompoundChildShapePairCallback(&shape, partShape(*other, part)))
+            return m_closestHitFraction;
+        hitPart = part;
         ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
         m_hitNormalWorld = normal.normalized();
         return m_closestHitFraction;
     }
 
+    static const btCollisionShape* partShape(const btCollisionObject& o, int part) {
+        const btCollisionShape* s = o.getCollisionShape();
+        if (!s->isCompound()) return s;
+        const auto* compound = static_cast<const btCompoundShape*>(s);
+        return part >= 0 && part < compound->getNumChildShapes() ? compound->getChildShape(part) : s;
+    }
+
     btRigidBody& self;
+    const btCollisionShape& shape;
     const btOverlapFilterCallback& filter;
     btVector3 motion;
     btScalar timeStep;
@@ -93,7 +107,7 @@ void DynamicsWorld::sweep(btRigidBody& body, const btConvexShape& shape, const b
                           const btVector3& motion, btScalar timeStep, int part) {
     btTransform to = from;
     to.setOrigin(from.getOrigin() + motion);
-    SweepResult result(body, *filter_, from.getOrigin(), to.getOrigin(), timeStep);
+    SweepResult result(body, shape, *filter_, from.getOrigin(), to.getOrigin(), timeStep);
     convexSweepTest(&shape, from, to, result);
     if (!result.hasHit()) return;
     const btVector3 travel = motion * result.m_closestHitFraction;

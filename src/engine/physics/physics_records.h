@@ -4,6 +4,7 @@
 #include "host/joints.h"
 #include "host/physics.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -44,6 +45,8 @@ struct PhysicsCollider {
     host::Quat placedRotation;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;
+    // Colliders in the simulation this one neither touches nor reports, both ways.
+    std::vector<PhysicsCollider*> ignoring;
 };
 
 struct PhysicsBody {
@@ -141,6 +144,10 @@ inline btTransform colliderPose(const PhysicsCollider& c) {
 
 inline const btCollisionObject& collisionObject(const PhysicsCollider& c) {
     return c.inCompound ? *c.body->body : *c.object;
+}
+
+inline bool ignores(const PhysicsCollider& a, const PhysicsCollider& b) {
+    return std::find(a.ignoring.begin(), a.ignoring.end(), &b) != a.ignoring.end();
 }
 
 } // namespace engine

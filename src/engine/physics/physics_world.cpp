@@ -53,8 +53,10 @@ bool PhysicsWorld::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btB
     const auto* bb = static_cast<const PhysicsBody*>(bodyOf(ob));
     // Parts of one body never meet, and colliders without a body never move.
     if (ba == bb || (!ba && !bb)) return false;
-    return !(ba && !ba->joints.empty() && jointedApart(*ba, bb)) &&
-           !(bb && !bb->joints.empty() && jointedApart(*bb, ba));
+    if ((ba && !ba->joints.empty() && jointedApart(*ba, bb)) ||
+        (bb && !bb->joints.empty() && jointedApart(*bb, ba)))
+        return false;
+    return !world->ignoreLinks_ || !world->allIgnored(*oa, *ob);
 }
 
 PhysicsWorld::PhysicsWorld() {
@@ -106,6 +108,7 @@ void PhysicsWorld::addCollider(host::Collider& c) {
     r->component = &c;
     r->id = nextId_++;
     c.record_ = &colliders_.add(std::move(r));
+    linkIgnores(*c.record_);
     attach(*c.record_);
 }
 
@@ -113,6 +116,7 @@ void PhysicsWorld::removeCollider(host::Collider& c) {
     PhysicsCollider* r = c.record_;
     if (!r) return;
     detach(*r);
+    unlinkIgnores(*r);
     c.record_ = nullptr;
     colliders_.remove(*r);
 }
@@ -256,8 +260,12 @@ void PhysicsWorld::objectDestroyed(host::GameObject& object) {
         } else if (std::find(std::begin(colliderKinds), std::end(colliderKinds), kind) !=
                    std::end(colliderKinds)) {
             removeCollider(static_cast<host::Collider&>(*c));
+            forgetIgnores(static_cast<host::Collider&>(*c));
         } else {
-            if (auto* col = dynamic_cast<host::Collider*>(c.get())) removeCollider(*col);
+            if (auto* col = dynamic_cast<host::Collider*>(c.get())) {
+                removeCollider(*col);
+                forgetIgnores(*col);
+            }
             if (auto* rb = dynamic_cast<host::Rigidbody*>(c.get())) removeBody(*rb);
             if (auto* joint = dynamic_cast<host::Joint*>(c.get())) removeJoint(*joint);
         }

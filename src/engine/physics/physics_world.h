@@ -29,6 +29,8 @@ public:
     void setGravity(host::Vec3 g) override;
     void ignoreLayerCollision(int a, int b, bool ignore) override;
     bool getIgnoreLayerCollision(int a, int b) const override;
+    void ignoreCollision(host::Collider& a, host::Collider& b, bool ignore) override;
+    bool getIgnoreCollision(const host::Collider& a, const host::Collider& b) const override;
     void syncTransforms() override;
 
     std::vector<host::RaycastHit> raycastAll(host::Vec3 origin, host::Vec3 direction, float maxDistance,
@@ -109,6 +111,19 @@ private:
     std::vector<host::Collider*> overlap(btCollisionShape& shape, const btTransform& at, int layerMask,
                                          host::QueryTriggers triggers);
     bool layersCollide(int a, int b) const { return !((ignored_[a & 31] >> (b & 31)) & 1u); }
+    // Collider pairs ignored by code (collider_ignore.cpp), kept by handle so
+    // they outlast the records of disabled colliders.
+    struct IgnoredPair {
+        host::Ref<host::Collider> a, b;
+    };
+    // Links a new record to the partners of its pairs that are in the simulation.
+    void linkIgnores(PhysicsCollider& r);
+    void unlinkIgnores(PhysicsCollider& r);
+    void forgetIgnores(const host::Collider& c);
+    // Drops the pairs of the collider's object, so the filter sees them afresh.
+    void refreshIgnored(PhysicsCollider& r);
+    // Whether every collider the one object stands for ignores every one of the other's.
+    bool allIgnored(const btCollisionObject& a, const btCollisionObject& b) const;
 
     btDefaultCollisionConfiguration config_;
     btCollisionDispatcher dispatcher_{&config_};
@@ -126,6 +141,8 @@ private:
     bool anyAsleep_ = false; // as of the last write-back
     std::array<std::uint32_t, host::kLayerCount> ignored_{};
     bool filterChanged_ = false;
+    std::vector<IgnoredPair> ignoredPairs_;
+    std::size_t ignoreLinks_ = 0; // records linked both ways, counted once
     host::Vec3 gravity_{0, -9.81f, 0};
     ContactEvents events_;
 };
