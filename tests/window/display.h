@@ -10,6 +10,8 @@
 
 namespace window_test {
 
+inline constexpr const char* kNoDisplay = "no display: DISPLAY is unset and Xvfb could not start";
+
 class Display {
 public:
     Display() {
@@ -47,6 +49,18 @@ public:
 
     // Empty when no display could be made.
     const std::optional<std::string>& name() const { return name_; }
+
+    // Points the programs the test starts at this display, with SDL's silent sound driver; false when
+    // there is no display.
+    bool use() const {
+        if (!name_) return false;
+        ::setenv("DISPLAY", name_->c_str(), 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // The GL driver and D-Bus keep allocations to the end and are unloaded before the leak check,
+        // so no suppression can name them; the program's own code is leak-checked by the other tests.
+        ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+        return true;
+    }
 
 private:
     // DISPLAY as the program started, before any test changed it.

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <sstream>
 #include <string>
 
@@ -28,16 +27,6 @@ std::string clickOn(double at, const std::string& scene, const std::string& path
     return s.str();
 }
 
-int differing(const Image& a, const Image& b, const host::UiRect& r) {
-    int n = 0;
-    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y)
-        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); ++x) {
-            const unsigned char *p = a.at(x, y), *q = b.at(x, y);
-            if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 30) ++n;
-        }
-    return n;
-}
-
 // Pixels of `r` in the yellow of the buttons' art.
 int yellow(const Image& img, const host::UiRect& r) {
     int n = 0;
@@ -55,10 +44,7 @@ bool has(const std::string& out, const std::string& line) {
 
 TEST(PlayWindowLevel, APersonPlaysLevelOneFromTheMenuToCompletionAndBack) {
     window_test::Display display;
-    if (!display.name()) GTEST_SKIP() << "no display: DISPLAY is unset and Xvfb could not start";
-    ::setenv("DISPLAY", display.name()->c_str(), 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    if (!display.use()) GTEST_SKIP() << window_test::kNoDisplay;
     app_test::Scratch scratch;
 
     const std::string missile = "Canvas/Player Controls/Missile";

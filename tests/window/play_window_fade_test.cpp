@@ -5,24 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace {
 
-double brightness(const window_test::Image& img) {
-    double sum = 0;
-    for (unsigned char c : img.rgb)
-        sum += c;
-    return img.rgb.empty() ? 0 : sum / static_cast<double>(img.rgb.size());
-}
-
 TEST(PlayWindowFade, TheScreenFadesToDarkAsTheNewFormArrivesAndClearsAgain) {
     window_test::Display display;
-    if (!display.name()) GTEST_SKIP() << "no display: DISPLAY is unset and Xvfb could not start";
-    ::setenv("DISPLAY", display.name()->c_str(), 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    if (!display.use()) GTEST_SKIP() << window_test::kNoDisplay;
     app_test::Scratch scratch;
     const auto script = scratch.dir() / "fade.txt";
     // Robot to car at 2.5 s: the fade starts 3.35 s later and is dark when the car stands there at 4 s.

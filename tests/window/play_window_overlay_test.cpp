@@ -6,27 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace {
 
-int differing(const window_test::Image& a, const window_test::Image& b) {
-    int n = 0;
-    for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x) {
-            const unsigned char *p = a.at(x, y), *q = b.at(x, y);
-            if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 30) ++n;
-        }
-    return n;
-}
-
 TEST(PlayWindowOverlay, FOneShowsTheOverlayAndAgainHidesIt) {
     window_test::Display display;
-    if (!display.name()) GTEST_SKIP() << "no display: DISPLAY is unset and Xvfb could not start";
-    ::setenv("DISPLAY", display.name()->c_str(), 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    if (!display.use()) GTEST_SKIP() << window_test::kNoDisplay;
     app_test::Scratch scratch;
     auto run = [&](const std::string& name, const std::string& script) {
         const auto file = scratch.dir() / (name + ".txt");

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -18,24 +17,6 @@ constexpr int kWidth = 640, kHeight = 360;
 using window_test::Image;
 using window_test::load;
 
-// Pixels inside `r` where the two images differ by more than noise.
-int differing(const Image& a, const Image& b, const host::UiRect& r) {
-    int n = 0;
-    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y)
-        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); ++x) {
-            const unsigned char *p = a.at(x, y), *q = b.at(x, y);
-            if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 30) ++n;
-        }
-    return n;
-}
-
-double brightness(const Image& img) {
-    double sum = 0;
-    for (unsigned char c : img.rgb)
-        sum += c;
-    return img.rgb.empty() ? 0 : sum / static_cast<double>(img.rgb.size());
-}
-
 const host::UiRect kWhole{0, 0, kWidth, kHeight};
 
 host::UiRect rectOf(const std::string& scene, const std::string& path) {
@@ -45,11 +26,7 @@ host::UiRect rectOf(const std::string& scene, const std::string& path) {
 class PlayWindowScreens : public testing::Test {
 protected:
     void SetUp() override {
-        if (!display_.name()) GTEST_SKIP() << "no display: DISPLAY is unset and Xvfb could not start";
-        ::setenv("DISPLAY", display_.name()->c_str(), 1);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        // As in the other window tests: the GL driver's allocations outlive the leak check.
-        ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+        if (!display_.use()) GTEST_SKIP() << window_test::kNoDisplay;
     }
 
     // Plays `scene` with `script`, one screenshot per time in `at`; their pixels.

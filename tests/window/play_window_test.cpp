@@ -30,12 +30,7 @@ int dominant(const Image& img, int channel) {
 class PlayWindow : public testing::Test {
 protected:
     void SetUp() override {
-        if (!display_.name()) GTEST_SKIP() << "no display: DISPLAY is unset and Xvfb could not start";
-        ::setenv("DISPLAY", display_.name()->c_str(), 1);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        // The GL driver and D-Bus keep allocations to the end and are unloaded before the leak check,
-        // so no suppression can name them; the program's own code is leak-checked by the other tests.
-        ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+        if (!display_.use()) GTEST_SKIP() << window_test::kNoDisplay;
     }
 
     // Plays `scene` with `script`, writing one screenshot at `at` seconds; its pixels.

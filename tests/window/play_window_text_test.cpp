@@ -7,31 +7,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace {
 
 constexpr int kWidth = 640, kHeight = 360;
 
-// Pixels in the columns [from, to) of `r` where the images differ.
-int differing(const window_test::Image& a, const window_test::Image& b, const host::UiRect& r, float from,
-              float to) {
-    int n = 0;
-    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y)
-        for (int x = static_cast<int>(from); x < static_cast<int>(to); ++x) {
-            const unsigned char *p = a.at(x, y), *q = b.at(x, y);
-            if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 30) ++n;
-        }
-    return n;
-}
-
 TEST(PlayWindowText, TextsFollowTheirAlignment) {
     window_test::Display display;
-    if (!display.name()) GTEST_SKIP() << "no display: DISPLAY is unset and Xvfb could not start";
-    ::setenv("DISPLAY", display.name()->c_str(), 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    if (!display.use()) GTEST_SKIP() << window_test::kNoDisplay;
     app_test::Scratch scratch;
     const std::string target = "\"Canvas/Target Text\"";
     auto shot = [&](const std::string& name, const std::string& script) {
@@ -61,7 +45,7 @@ TEST(PlayWindowText, TextsFollowTheirAlignment) {
     } cases[] = {{"left", left, 0}, {"centre", centre, 1}, {"right", right, 2}};
     for (const Case& c : cases)
         for (int part = 0; part < 3; ++part) {
-            const int n = differing(c.shown, blank, r, r.x + third * part, r.x + third * (part + 1));
+            const int n = differing(c.shown, blank, {r.x + third * part, r.y, third, r.h});
             if (part == c.part)
                 EXPECT_GT(n, 20) << c.name << " in third " << part;
             else
