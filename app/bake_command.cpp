@@ -1,7 +1,7 @@
 #include "bake_command.h"
 
-#include "engine/content.h"
-#include "engine/content_reader.h"
+#include "engine/content/content.h"
+#include "engine/content/content_reader.h"
 #include "engine/navigation/nav_bake.h"
 
 #include <system_error>

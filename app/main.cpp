@@ -5,8 +5,8 @@
 #include "script.h"
 #include "session.h"
 
-#include "engine/content_error.h"
-#include "engine/sqlite_settings.h"
+#include "engine/content/content_error.h"
+#include "engine/services/sqlite_settings.h"
 
 #include <filesystem>
 #include <iostream>

@@ -1,6 +1,6 @@
 #include "script_runner.h"
 
-#include "engine/component_call.h"
+#include "engine/frame/component_call.h"
 #include "host/animation.h"
 #include "host/physics.h"
 #include "host/ui.h"

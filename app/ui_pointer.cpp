@@ -2,7 +2,7 @@
 
 #include "host/ui.h"
 #include "host/world.h"
-#include "kits/on_screen_joystick.h"
+#include "kits/joystick/on_screen_joystick.h"
 
 #include <algorithm>
 #include <string>

@@ -6,7 +6,7 @@
 #include "engine/engine.h"
 #include "host/input.h"
 #include "host/physics.h"
-#include "kits/car_controller.h"
+#include "kits/car/car_controller.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 // player, 64 bullets in flight, 30 traffic cars driving their loop and the
 // walking robot.
 #include "combat/enemy_ai.h"
-#include "engine/content_reader.h"
+#include "engine/content/content_reader.h"
 #include "engine/engine.h"
 #include "engine/navigation/nav_bake.h"
 #include "flow/level_manager.h"

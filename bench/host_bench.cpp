@@ -1,7 +1,7 @@
 // The host's own cost: hook dispatch beside a bare virtual-call loop over the
 // same components, routine resumes, delayed calls, and a 10,000-object scene load.
 #include "engine/engine.h"
-#include "engine/scene_parser.h"
+#include "engine/content/scene_parser.h"
 #include "host/reflect.h"
 #include "host/world.h"
 

@@ -6,7 +6,7 @@
 // the renderers drawn with them (10 against 10,000), and stays beside four
 // bare texture writes.
 #include "engine/engine.h"
-#include "flow/change_robot.h"
+#include "flow/menu/change_robot.h"
 #include "host/assets.h"
 #include "host/material.h"
 #include "host/renderer.h"

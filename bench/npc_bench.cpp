@@ -7,11 +7,11 @@
 #include "host/navigation.h"
 #include "host/physics.h"
 #include "host/world.h"
-#include "kits/first_person_controller.h"
-#include "kits/npc_attack.h"
-#include "kits/npc_health.h"
-#include "kits/npc_registry.h"
-#include "kits/waypoint_group.h"
+#include "kits/shooter_rig/first_person_controller.h"
+#include "kits/shooter_npc/npc_attack.h"
+#include "kits/shooter_npc/npc_health.h"
+#include "kits/shooter_npc/npc_registry.h"
+#include "kits/shooter_npc/waypoint_group.h"
 #include "npc/ai.h"
 
 #include <benchmark/benchmark.h>

@@ -5,7 +5,7 @@
 // built from identical data.
 #include "engine/engine.h"
 #include "engine/physics/physics_world.h"
-#include "engine/world_ops.h"
+#include "engine/world/world_ops.h"
 #include "host/physics.h"
 
 #include <benchmark/benchmark.h>

@@ -4,7 +4,7 @@
 //  - every value read has a position inside the text;
 //  - no object keeps two members with one key;
 //  - the document written back out reads as the same document.
-#include "engine/json.h"
+#include "engine/content/json.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -4,9 +4,9 @@
 //  - nothing but ContentError escapes, naming the file and a place in it;
 //  - a scene that loads has a type for every component, a target for every
 //    reference, and as many objects as its tree holds.
-#include "engine/content.h"
-#include "engine/content_error.h"
-#include "engine/scene_parser.h"
+#include "engine/content/content.h"
+#include "engine/content/content_error.h"
+#include "engine/content/scene_parser.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,9 +1,9 @@
 #include "control_scheme.h"
 
 #include "engine/host_access.h"
-#include "engine/world_impl.h"
-#include "kits/vehicle_driver.h"
-#include "kits/vehicle_game_control.h"
+#include "engine/world/world_impl.h"
+#include "kits/vehicle/vehicle_driver.h"
+#include "kits/vehicle/vehicle_game_control.h"
 
 namespace window {
 

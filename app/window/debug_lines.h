@@ -3,7 +3,7 @@
 // twelve edges, spheres by three great circles, capsules by their end rings,
 // four sides and the arcs of their caps. Texts are not lines; they are drawn
 // by the overlay where their point lands on screen.
-#include "engine/debug_draw_recorder.h"
+#include "engine/services/debug_draw_recorder.h"
 
 #include <vector>
 

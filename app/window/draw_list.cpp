@@ -1,7 +1,7 @@
 #include "draw_list.h"
 
 #include "engine/host_access.h"
-#include "engine/world_impl.h"
+#include "engine/world/world_impl.h"
 #include "host/line.h"
 #include "host/physics.h"
 

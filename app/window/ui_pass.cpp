@@ -9,7 +9,7 @@
 
 #include "engine/engine.h"
 #include "host/ui.h"
-#include "kits/on_screen_joystick.h"
+#include "kits/joystick/on_screen_joystick.h"
 
 #include <algorithm>
 #include <string>

@@ -2,17 +2,17 @@
 
 #include "host/log.h"
 #include "host/world.h"
-#include "kits/cam_and_weapon_anims.h"
-#include "kits/first_person_controller.h"
-#include "kits/gun_sway.h"
-#include "kits/mouse_look.h"
-#include "kits/player_state.h"
-#include "kits/player_weapon.h"
-#include "kits/player_weapons.h"
-#include "kits/rig_input.h"
-#include "kits/sights_and_bob.h"
-#include "kits/third_person_body.h"
-#include "kits/world_recenter.h"
+#include "kits/shooter_rig/cam_and_weapon_anims.h"
+#include "kits/shooter_rig/first_person_controller.h"
+#include "kits/shooter_rig/gun_sway.h"
+#include "kits/shooter_rig/mouse_look.h"
+#include "kits/shooter_rig/player_state.h"
+#include "kits/shooter_rig/player_weapon.h"
+#include "kits/shooter_rig/player_weapons.h"
+#include "kits/shooter_rig/rig_input.h"
+#include "kits/shooter_rig/sights_and_bob.h"
+#include "kits/shooter_rig/third_person_body.h"
+#include "kits/shooter_rig/world_recenter.h"
 
 #include <algorithm>
 #include <cmath>

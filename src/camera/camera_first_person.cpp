@@ -3,11 +3,11 @@
 #include "camera/camera_control.h"
 
 #include "host/world.h"
-#include "kits/cam_and_weapon_anims.h"
-#include "kits/first_person_controller.h"
-#include "kits/gun_sway.h"
-#include "kits/mouse_look.h"
-#include "kits/sights_and_bob.h"
+#include "kits/shooter_rig/cam_and_weapon_anims.h"
+#include "kits/shooter_rig/first_person_controller.h"
+#include "kits/shooter_rig/gun_sway.h"
+#include "kits/shooter_rig/mouse_look.h"
+#include "kits/shooter_rig/sights_and_bob.h"
 
 void CameraControl::firstPersonStep(float dt) {
     MouseLook& look = *MouseLookComponent;

@@ -5,8 +5,8 @@
 #include "host/physics.h"
 #include "host/saturating.h"
 #include "host/world.h"
-#include "kits/mesh_fracture.h"
-#include "kits/minimap_marker.h"
+#include "kits/fracture/mesh_fracture.h"
+#include "kits/minimap/minimap_marker.h"
 
 void ExploderMe::reflect(host::TypeBuilder<ExploderMe>& t) {
     t.field("IAmBody", &ExploderMe::IAmBody)

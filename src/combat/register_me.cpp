@@ -4,8 +4,8 @@
 #include "combat/fire.h"
 #include "host/animation.h"
 #include "host/world.h"
-#include "kits/chase_camera.h"
-#include "kits/orbit_camera.h"
+#include "kits/vehicle/chase_camera.h"
+#include "kits/vehicle/orbit_camera.h"
 
 void RegisterMe::reflect(host::TypeBuilder<RegisterMe>& t) {
     t.field("RemoveButton", &RegisterMe::RemoveButton)

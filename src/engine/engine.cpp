@@ -1,13 +1,13 @@
 #include "engine/engine.h"
 
-#include "engine/content_error.h"
-#include "engine/frame_loop.h"
-#include "engine/headless_app.h"
+#include "engine/content/content_error.h"
+#include "engine/frame/frame_loop.h"
+#include "engine/services/headless_app.h"
 #include "engine/navigation/navigation_system.h"
-#include "engine/scene_parser.h"
-#include "engine/sqlite_settings.h"
+#include "engine/content/scene_parser.h"
+#include "engine/services/sqlite_settings.h"
 #include "engine/subsystem.h"
-#include "engine/world_impl.h"
+#include "engine/world/world_impl.h"
 
 namespace engine {
 

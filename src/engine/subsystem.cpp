@@ -1,6 +1,6 @@
 #include "engine/subsystem.h"
 
-#include "engine/world_impl.h"
+#include "engine/world/world_impl.h"
 
 #include <algorithm>
 #include <vector>

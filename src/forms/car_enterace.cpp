@@ -1,7 +1,7 @@
 #include "forms/car_enterace.h"
 
-#include "kits/car_camera_rig.h"
-#include "kits/car_controller.h"
+#include "kits/car/car_camera_rig.h"
+#include "kits/car/car_controller.h"
 
 void Car_Enterace::reflect(host::TypeBuilder<Car_Enterace>& t) {
     t.field("cam", &Car_Enterace::cam)

@@ -3,7 +3,7 @@
 // main camera, through the joystick locomotion kit.
 #include "host/animation.h"
 #include "host/reflect.h"
-#include "kits/joystick_locomotion.h"
+#include "kits/joystick/joystick_locomotion.h"
 
 #include <optional>
 

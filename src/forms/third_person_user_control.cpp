@@ -2,7 +2,7 @@
 
 #include "host/log.h"
 #include "host/world.h"
-#include "kits/vehicle_game_control.h"
+#include "kits/vehicle/vehicle_game_control.h"
 
 void ThirdPersonUserControl::reflect(host::TypeBuilder<ThirdPersonUserControl>& t) {
     t.field("m_CamForward", &ThirdPersonUserControl::m_CamForward)

@@ -2,9 +2,9 @@
 
 #include "host/animation.h"
 #include "host/world.h"
-#include "kits/car_controller.h"
-#include "kits/chase_camera.h"
-#include "kits/orbit_camera.h"
+#include "kits/car/car_controller.h"
+#include "kits/vehicle/chase_camera.h"
+#include "kits/vehicle/orbit_camera.h"
 
 namespace {
 

@@ -2,14 +2,14 @@
 #include "npc/ai.h"
 
 #include "host/clip_animation.h"
-#include "kits/first_person_controller.h"
-#include "kits/npc_attack.h"
-#include "kits/npc_health.h"
-#include "kits/npc_registry.h"
-#include "kits/npc_spawner.h"
-#include "kits/player_weapon.h"
-#include "kits/player_weapons.h"
-#include "kits/waypoint_group.h"
+#include "kits/shooter_rig/first_person_controller.h"
+#include "kits/shooter_npc/npc_attack.h"
+#include "kits/shooter_npc/npc_health.h"
+#include "kits/shooter_npc/npc_registry.h"
+#include "kits/shooter_npc/npc_spawner.h"
+#include "kits/shooter_rig/player_weapon.h"
+#include "kits/shooter_rig/player_weapons.h"
+#include "kits/shooter_npc/waypoint_group.h"
 
 void AI::reflect(host::TypeBuilder<AI>& t) {
     t.field("spawned", &AI::spawned)

@@ -10,7 +10,7 @@
 #include "host/audio.h"
 #include "host/physics.h"
 #include "host/reflect.h"
-#include "kits/shooter_npc.h"
+#include "kits/shooter_npc/shooter_npc.h"
 
 #include <vector>
 

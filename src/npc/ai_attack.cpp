@@ -1,6 +1,6 @@
 // The attack loop: taunts, chasing, turning to the target and single shots.
 #include "host/world.h"
-#include "kits/npc_attack.h"
+#include "kits/shooter_npc/npc_attack.h"
 #include "npc/ai.h"
 
 host::Routine AI::AttackTarget() {

@@ -2,10 +2,10 @@
 #include "host/clip_animation.h"
 #include "host/log.h"
 #include "host/world.h"
-#include "kits/first_person_controller.h"
-#include "kits/npc_attack.h"
-#include "kits/npc_health.h"
-#include "kits/npc_registry.h"
+#include "kits/shooter_rig/first_person_controller.h"
+#include "kits/shooter_npc/npc_attack.h"
+#include "kits/shooter_npc/npc_health.h"
+#include "kits/shooter_npc/npc_registry.h"
 #include "npc/ai.h"
 
 namespace {

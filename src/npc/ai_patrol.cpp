@@ -1,7 +1,7 @@
 // Patrolling a waypoint group forth and back (or once), handing over to the watch at its end.
 #include "host/world.h"
-#include "kits/first_person_controller.h"
-#include "kits/waypoint_group.h"
+#include "kits/shooter_rig/first_person_controller.h"
+#include "kits/shooter_npc/waypoint_group.h"
 #include "npc/ai.h"
 
 host::Routine AI::Patrol() {

@@ -1,8 +1,8 @@
 // Perception: target bookkeeping, awareness of the player, hearing shots, line of sight, the rear blind zone.
 #include "host/world.h"
-#include "kits/first_person_controller.h"
-#include "kits/player_weapon.h"
-#include "kits/player_weapons.h"
+#include "kits/shooter_rig/first_person_controller.h"
+#include "kits/shooter_rig/player_weapon.h"
+#include "kits/shooter_rig/player_weapons.h"
 #include "npc/ai.h"
 
 namespace {

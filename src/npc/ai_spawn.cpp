@@ -1,7 +1,7 @@
 // Spawning: seating the agent, choosing hunt, patrol or watch; animation pace and footsteps.
 #include "host/log.h"
 #include "host/world.h"
-#include "kits/waypoint_group.h"
+#include "kits/shooter_npc/waypoint_group.h"
 #include "npc/ai.h"
 
 host::Routine AI::SpawnNPC() {

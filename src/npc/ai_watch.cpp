@@ -1,6 +1,6 @@
 // Standing watch: hold the home or commanded spot, or follow the player, polling for targets.
 #include "host/world.h"
-#include "kits/npc_registry.h"
+#include "kits/shooter_npc/npc_registry.h"
 #include "npc/ai.h"
 
 void AI::computeEngagementRange() {

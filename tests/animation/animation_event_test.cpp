@@ -1,7 +1,7 @@
 #include "controller_builders.h"
 #include "engine/animation/controller_loader.h"
-#include "engine/content_error.h"
-#include "engine/json.h"
+#include "engine/content/content_error.h"
+#include "engine/content/json.h"
 #include "host/animation.h"
 #include "support/world_fixture.h"
 

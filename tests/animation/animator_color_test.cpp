@@ -2,8 +2,8 @@
 // the screen fade of a form switch is such a state.
 #include "controller_builders.h"
 #include "engine/animation/controller_loader.h"
-#include "engine/content_error.h"
-#include "engine/json.h"
+#include "engine/content/content_error.h"
+#include "engine/content/json.h"
 #include "host/animation.h"
 #include "host/ui.h"
 #include "support/world_fixture.h"

@@ -1,7 +1,7 @@
 #include "controller_builders.h"
 #include "engine/animation/controller_loader.h"
-#include "engine/content.h"
-#include "engine/content_error.h"
+#include "engine/content/content.h"
+#include "engine/content/content_error.h"
 #include "host/animation.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The rig camera's views: the toggle's tap and hold, the orbit's zoom, the
 // entry distances, and the angle clamp.
-#include "kits/third_person_body.h"
+#include "kits/shooter_rig/third_person_body.h"
 #include "rig_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The player's shots: hit-scan from the view into an NPC's health, stamped
 // with the game time so NPCs can hear them, and never at a dead NPC.
-#include "kits/npc_health.h"
-#include "kits/npc_registry.h"
-#include "kits/shooter_npc.h"
+#include "kits/shooter_npc/npc_health.h"
+#include "kits/shooter_npc/npc_registry.h"
+#include "kits/shooter_npc/shooter_npc.h"
 #include "rig_fixture.h"
 
 #include <gtest/gtest.h>

@@ -5,12 +5,12 @@
 // rifle. Extra objects are appended to the scene; the player starts at `at`.
 #include "camera/camera_control.h"
 #include "host/physics.h"
-#include "kits/first_person_controller.h"
-#include "kits/mouse_look.h"
-#include "kits/player_state.h"
-#include "kits/player_weapon.h"
-#include "kits/player_weapons.h"
-#include "kits/sights_and_bob.h"
+#include "kits/shooter_rig/first_person_controller.h"
+#include "kits/shooter_rig/mouse_look.h"
+#include "kits/shooter_rig/player_state.h"
+#include "kits/shooter_rig/player_weapon.h"
+#include "kits/shooter_rig/player_weapons.h"
+#include "kits/shooter_rig/sights_and_bob.h"
 #include "support/world_fixture.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 // The first-person controller's use ray: commanding a friendly NPC that may
 // follow, and sending the followers to a used point on the ground.
-#include "kits/npc_registry.h"
-#include "kits/shooter_npc.h"
+#include "kits/shooter_npc/npc_registry.h"
+#include "kits/shooter_npc/shooter_npc.h"
 #include "rig_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "combat/fire_fixture.h"
-#include "engine/log_recorder.h"
+#include "engine/services/log_recorder.h"
 #include "forms/traffic_car.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "combat/exploder_me.h"
 #include "combat/spawner_machanism.h"
 #include "flow/level_manager.h"
-#include "kits/minimap_marker.h"
+#include "kits/minimap/minimap_marker.h"
 #include "support/world_fixture.h"
 
 using testing_support::WorldTest;

@@ -1,8 +1,8 @@
 #include "combat/fire.h"
 #include "combat/register_me.h"
 #include "forms/switch_fixture.h"
-#include "kits/chase_camera.h"
-#include "kits/orbit_camera.h"
+#include "kits/vehicle/chase_camera.h"
+#include "kits/vehicle/orbit_camera.h"
 
 // Each form's registration shows the buttons of the switches it offers, sets
 // the camera up for it and points the fire manager at it.

@@ -1,5 +1,5 @@
 #include "combat/exploder_me.h"
-#include "kits/minimap_marker.h"
+#include "kits/minimap/minimap_marker.h"
 #include "support/world_fixture.h"
 
 using testing_support::WorldTest;

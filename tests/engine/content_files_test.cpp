@@ -1,7 +1,7 @@
 // Files the content loader must refuse before (or instead of) reading them,
 // each with one message that names the file.
-#include "engine/content.h"
-#include "engine/content_error.h"
+#include "engine/content/content.h"
+#include "engine/content/content_error.h"
 #include "host/file_read.h"
 #include "support/world_fixture.h"
 

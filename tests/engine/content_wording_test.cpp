@@ -1,6 +1,6 @@
 // The same fault reads the same in every content file, at the faulty value.
-#include "engine/content.h"
-#include "engine/content_error.h"
+#include "engine/content/content.h"
+#include "engine/content/content_error.h"
 #include "support/world_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/headless_adverts.h"
+#include "engine/services/headless_adverts.h"
 #include "support/world_fixture.h"
 
 #include <string>

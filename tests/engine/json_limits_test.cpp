@@ -1,6 +1,6 @@
 // A document within the file size cap cannot make the reader hold more than
 // kMaxValues values.
-#include "engine/json.h"
+#include "engine/content/json.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/json.h"
+#include "engine/content/json.h"
 
 #include <gtest/gtest.h>
 

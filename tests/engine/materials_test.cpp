@@ -1,7 +1,7 @@
 // Shared materials and textures as content assets: one material for every
 // renderer naming it, in every scene, and its faults found at open.
-#include "engine/content.h"
-#include "engine/content_error.h"
+#include "engine/content/content.h"
+#include "engine/content/content_error.h"
 #include "host/assets.h"
 #include "host/material.h"
 #include "host/renderer.h"

@@ -1,4 +1,4 @@
-#include "engine/sqlite_settings.h"
+#include "engine/services/sqlite_settings.h"
 #include "support/world_fixture.h"
 
 #include <gtest/gtest.h>

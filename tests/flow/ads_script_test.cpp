@@ -1,5 +1,5 @@
-#include "engine/headless_adverts.h"
-#include "flow/ads_script.h"
+#include "engine/services/headless_adverts.h"
+#include "flow/ads/ads_script.h"
 #include "host/reflect.h"
 #include "support/world_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "flow/fxcalulator.h"
+#include "flow/calculator/fxcalulator.h"
 #include "support/world_fixture.h"
 
 #include <string>

@@ -1,10 +1,10 @@
 // The intro: the story typed unit by unit into "GamePlay", the cut-scene's
 // steps and the growing ray line.
 #include "engine/animation/controller_loader.h"
-#include "engine/json.h"
-#include "flow/line_drawer.h"
-#include "flow/stop_walking.h"
-#include "flow/ui_text_type_writer.h"
+#include "engine/content/json.h"
+#include "flow/intro/line_drawer.h"
+#include "flow/intro/stop_walking.h"
+#include "flow/intro/ui_text_type_writer.h"
 #include "flow_fixture.h"
 #include "host/animation.h"
 #include "host/clip_animation.h"

@@ -1,4 +1,4 @@
-#include "flow/count_down.h"
+#include "flow/level/count_down.h"
 #include "flow_fixture.h"
 #include "host/animation.h"
 

@@ -1,14 +1,14 @@
 // The menu's shop, level locks, control scheme, menu robot, car camera switch
 // and pause panel, on small scenes over the game's own assets.
 #include "engine/animation/controller_loader.h"
-#include "engine/json.h"
-#include "flow/change_robot.h"
-#include "flow/control_change.h"
-#include "flow/lock_manager_script.h"
-#include "flow/menu_jump_animation.h"
+#include "engine/content/json.h"
+#include "flow/menu/change_robot.h"
+#include "flow/menu/control_change.h"
+#include "flow/menu/lock_manager_script.h"
+#include "flow/menu/menu_jump_animation.h"
 #include "flow_fixture.h"
 #include "host/animation.h"
-#include "kits/car_camera_rig.h"
+#include "kits/car/car_camera_rig.h"
 
 #include <climits>
 

@@ -2,8 +2,8 @@
 // the level's own buttons, with the real door trigger and car entrance.
 #include "flow_fixture.h"
 #include "host/ui.h"
-#include "kits/car_controller.h"
-#include "kits/vehicle_driver.h"
+#include "kits/car/car_controller.h"
+#include "kits/vehicle/vehicle_driver.h"
 
 using flow_testing::GameTest;
 

@@ -1,4 +1,4 @@
-#include "flow/rate_us_panel.h"
+#include "flow/menu/rate_us_panel.h"
 #include "flow_fixture.h"
 
 using flow_testing::GameTest;

@@ -1,6 +1,6 @@
 #include "forms/car_enterace.h"
-#include "kits/car_camera_rig.h"
-#include "kits/car_controller.h"
+#include "kits/car/car_camera_rig.h"
+#include "kits/car/car_controller.h"
 #include "support/world_fixture.h"
 
 using testing_support::WorldTest;

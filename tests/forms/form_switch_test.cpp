@@ -1,7 +1,7 @@
 #include "forms/switch_fixture.h"
-#include "kits/car_controller.h"
-#include "kits/chase_camera.h"
-#include "kits/orbit_camera.h"
+#include "kits/car/car_controller.h"
+#include "kits/vehicle/chase_camera.h"
+#include "kits/vehicle/orbit_camera.h"
 
 #include <string>
 

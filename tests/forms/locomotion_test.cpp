@@ -1,6 +1,6 @@
 #include "forms/locomotion_player.h"
 #include "host/animation.h"
-#include "kits/joystick_locomotion.h"
+#include "kits/joystick/joystick_locomotion.h"
 #include "support/world_fixture.h"
 
 using testing_support::WorldTest;

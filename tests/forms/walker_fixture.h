@@ -3,7 +3,7 @@
 // controller, ready to be driven by axes and keys.
 #include "forms/third_person_user_control.h"
 #include "host/animator_controller.h"
-#include "kits/vehicle_game_control.h"
+#include "kits/vehicle/vehicle_game_control.h"
 #include "support/world_fixture.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 // The park's hero as the content sets it up, its controllers against the
 // names the hero uses, and a park whose hero names a missing model.
-#include "engine/content.h"
-#include "engine/content_error.h"
+#include "engine/content/content.h"
+#include "engine/content/content_error.h"
 #include "hero_fixture.h"
 #include "support/scratch_folder.h"
 

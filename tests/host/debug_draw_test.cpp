@@ -1,4 +1,4 @@
-#include "engine/debug_draw_recorder.h"
+#include "engine/services/debug_draw_recorder.h"
 #include "host/debug_draw.h"
 #include "host/reflect.h"
 #include "support/world_fixture.h"

@@ -1,4 +1,4 @@
-#include "engine/content_error.h"
+#include "engine/content/content_error.h"
 #include "probe_component.h"
 #include "support/world_fixture.h"
 

@@ -2,9 +2,9 @@
 // above the ground, the chase camera ends up behind a moving car whatever
 // the frame rate, and the car camera rig switches viewpoints and free view.
 #include "car_fixture.h"
-#include "kits/car_camera_rig.h"
-#include "kits/chase_camera.h"
-#include "kits/orbit_camera.h"
+#include "kits/car/car_camera_rig.h"
+#include "kits/vehicle/chase_camera.h"
+#include "kits/vehicle/orbit_camera.h"
 
 #include <cmath>
 

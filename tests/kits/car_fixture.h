@@ -2,9 +2,9 @@
 // A 2 x 1 x 4 car of mass 1000 on a wide floor, one physics step per frame,
 // with the game control in the mode a test asks for.
 #include "host/physics.h"
-#include "kits/car_chassis.h"
-#include "kits/car_controller.h"
-#include "kits/vehicle_game_control.h"
+#include "kits/car/car_chassis.h"
+#include "kits/car/car_controller.h"
+#include "kits/vehicle/vehicle_game_control.h"
 #include "support/world_fixture.h"
 
 #include <string>

@@ -2,8 +2,8 @@
 // car's entrance by name, the seat, the guide ball and pointer arrow, and
 // getting out beside the door, under the keyboard and the on-screen flag.
 #include "host/physics.h"
-#include "kits/vehicle_driver.h"
-#include "kits/vehicle_game_control.h"
+#include "kits/vehicle/vehicle_driver.h"
+#include "kits/vehicle/vehicle_game_control.h"
 #include "support/world_fixture.h"
 
 #include <string>

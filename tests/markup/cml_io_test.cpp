@@ -1,5 +1,5 @@
 // Loading and saving documents: files, saved settings and content text resources.
-#include "engine/folder_resources.h"
+#include "engine/content/folder_resources.h"
 #include "host/memory_settings.h"
 #include "markup/cml.h"
 #include "markup/errors.h"

@@ -1,5 +1,5 @@
 // Text resources from a content folder, and the names that must not reach outside it.
-#include "engine/folder_resources.h"
+#include "engine/content/folder_resources.h"
 #include "markup_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // A scene's baked mesh: loaded when it matches the scene's walkable
 // geometry, refused naming the scene when it does not.
-#include "engine/content_error.h"
-#include "engine/content_reader.h"
+#include "engine/content/content_error.h"
+#include "engine/content/content_reader.h"
 #include "engine/engine.h"
 #include "engine/navigation/nav_bake.h"
 #include "engine/navigation/navigation_system.h"

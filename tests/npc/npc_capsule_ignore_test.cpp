@@ -1,7 +1,7 @@
 // A patrolling NPC's colliders stop meeting the player's capsule, once, as
 // soon as the player is there to be ignored.
 #include "host/world.h"
-#include "kits/waypoint_group.h"
+#include "kits/shooter_npc/waypoint_group.h"
 #include "npc_fixture.h"
 
 namespace npc_test {

@@ -4,12 +4,12 @@
 // object with its collider, one weapon) and a maker of armed NPCs.
 #include "host/navigation.h"
 #include "host/physics.h"
-#include "kits/first_person_controller.h"
-#include "kits/npc_attack.h"
-#include "kits/npc_health.h"
-#include "kits/npc_registry.h"
-#include "kits/player_weapon.h"
-#include "kits/player_weapons.h"
+#include "kits/shooter_rig/first_person_controller.h"
+#include "kits/shooter_npc/npc_attack.h"
+#include "kits/shooter_npc/npc_health.h"
+#include "kits/shooter_npc/npc_registry.h"
+#include "kits/shooter_rig/player_weapon.h"
+#include "kits/shooter_rig/player_weapons.h"
 #include "npc/ai.h"
 #include "support/world_fixture.h"
 

@@ -1,6 +1,6 @@
 // Patrols on the real crowd: the waypoint order, turning back, one-way patrols, following and commands.
 #include "host/world.h"
-#include "kits/waypoint_group.h"
+#include "kits/shooter_npc/waypoint_group.h"
 #include "npc_fixture.h"
 
 #include <vector>

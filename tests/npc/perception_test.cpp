@@ -1,7 +1,7 @@
 // Perception and attack on the real physics world: friends, the rear blind zone, hearing, the 65 % rule,
 // the shot's angle limit, a guard that fires, and a death by the player's weapon.
 #include "host/world.h"
-#include "kits/waypoint_group.h"
+#include "kits/shooter_npc/waypoint_group.h"
 #include "npc_fixture.h"
 
 #include <cmath>

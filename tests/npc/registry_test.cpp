@@ -2,7 +2,7 @@
 // its follow-move command.
 #include "host/audio.h"
 #include "host/world.h"
-#include "kits/npc_factions.h"
+#include "kits/shooter_npc/npc_factions.h"
 #include "npc_fixture.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 // Enabling and spawning: the spawn chance, hunting, the first waypoint, and bad set-ups.
 #include "host/world.h"
-#include "kits/npc_spawner.h"
-#include "kits/waypoint_group.h"
+#include "kits/shooter_npc/npc_spawner.h"
+#include "kits/shooter_npc/waypoint_group.h"
 #include "npc_fixture.h"
 
 #include <algorithm>

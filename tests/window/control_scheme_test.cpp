@@ -1,7 +1,7 @@
 // The control mode follows the device the player used last.
 #include "control_scheme.h"
-#include "kits/vehicle_driver.h"
-#include "kits/vehicle_game_control.h"
+#include "kits/vehicle/vehicle_driver.h"
+#include "kits/vehicle/vehicle_game_control.h"
 #include "support/world_fixture.h"
 
 #include <gtest/gtest.h>

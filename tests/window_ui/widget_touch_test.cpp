@@ -1,6 +1,6 @@
 #include "host/reflect.h"
 #include "host/ui.h"
-#include "kits/on_screen_joystick.h"
+#include "kits/joystick/on_screen_joystick.h"
 #include "support/world_fixture.h"
 #include "ui_pointer.h"
 

@@ -1,8 +1,8 @@
 #include "engine/animation/animation_system.h"
 
-#include "engine/component_call.h"
+#include "engine/frame/component_call.h"
 #include "engine/host_access.h"
-#include "engine/world_impl.h"
+#include "engine/world/world_impl.h"
 #include "host/animation.h"
 #include "host/clip_animation.h"
 #include "host/log.h"

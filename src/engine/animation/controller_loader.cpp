@@ -23,7 +23,7 @@
 // controller with no layers, for objects whose animation is not authored yet.
 #include "engine/animation/controller_loader.h"
 
-#include "engine/content_reader.h"
+#include "engine/content/content_reader.h"
 #include "host/animator_controller.h"
 #include "host/reflect.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // Reads animator controller assets from content.
-#include "engine/json.h"
+#include "engine/content/json.h"
 #include "host/assets.h"
 
 #include <string>

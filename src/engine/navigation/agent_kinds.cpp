@@ -1,7 +1,7 @@
 #include "engine/navigation/agent_kinds.h"
 
-#include "engine/content_reader.h"
-#include "engine/json.h"
+#include "engine/content/content_reader.h"
+#include "engine/content/json.h"
 
 #include <DetourCrowd.h>
 

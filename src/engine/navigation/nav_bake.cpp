@@ -1,6 +1,6 @@
 #include "engine/navigation/nav_bake.h"
 
-#include "engine/content_error.h"
+#include "engine/content/content_error.h"
 #include "host/navigation.h"
 
 #include <bit>

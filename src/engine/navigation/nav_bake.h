@@ -3,7 +3,7 @@
 // walkable geometry they came from and its hash. It lives next to the
 // scene ("GamePlay.json" -> "GamePlay.navmesh"); `triform bake` writes it.
 #include "engine/navigation/nav_mesh_builder.h"
-#include "engine/scene_record.h"
+#include "engine/content/scene_record.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #include "engine/navigation/navigation_system.h"
 
 #include "engine/navigation/nav_bake.h"
-#include "engine/world_impl.h"
+#include "engine/world/world_impl.h"
 #include "host/game_object.h"
 #include "host/log.h"
 #include "host/world.h"

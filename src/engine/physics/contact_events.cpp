@@ -1,6 +1,6 @@
 #include "engine/physics/contact_events.h"
 
-#include "engine/component_call.h"
+#include "engine/frame/component_call.h"
 #include "host/reflect.h"
 
 #include <algorithm>

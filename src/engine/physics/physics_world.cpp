@@ -1,6 +1,6 @@
 #include "engine/physics/physics_world.h"
 
-#include "engine/world_impl.h"
+#include "engine/world/world_impl.h"
 #include "host/reflect.h"
 
 #include <algorithm>

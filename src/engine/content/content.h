@@ -1,0 +1,58 @@
+#pragma once
+// The game's content folder: scenes, assets, input configuration, settings
+// of the application. Everything is checked when the content opens.
+#include "engine/content/scene_parser.h"
+#include "host/assets.h"
+#include "host/input.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+struct SceneEntry {
+    std::string name;
+    std::vector<std::string> aliases;
+    std::filesystem::path file;
+};
+
+struct ApplicationSettings {
+    std::string identifier;
+    std::string rateUsIdentifier;
+};
+
+class Content {
+public:
+    // Reads and checks every file; throws ContentError for the first fault.
+    static std::unique_ptr<Content> open(const std::filesystem::path& root);
+    // The content folder next to the executable or in the source tree.
+    static std::filesystem::path locate(const std::filesystem::path& executable);
+
+    const std::filesystem::path& root() const { return root_; }
+    const std::shared_ptr<host::Assets>& assets() const { return assets_; }
+    const host::InputConfig& input() const { return input_; }
+    const ApplicationSettings& application() const { return application_; }
+    const std::string& bootstrapScene() const { return bootstrap_; }
+    const SceneContext& sceneContext() const { return context_; }
+    const std::vector<SceneEntry>& scenes() const { return scenes_; }
+
+    // By name or alias, exactly.
+    const SceneEntry* findScene(std::string_view name) const;
+    // Reads and parses a scene file; safe off the main thread.
+    std::unique_ptr<SceneRecord> parse(const SceneEntry& entry) const;
+
+private:
+    std::filesystem::path root_;
+    std::shared_ptr<host::Assets> assets_ = std::make_shared<host::Assets>();
+    host::InputConfig input_;
+    ApplicationSettings application_;
+    std::string bootstrap_;
+    SceneContext context_;
+    std::vector<SceneEntry> scenes_;
+};
+
+} // namespace engine

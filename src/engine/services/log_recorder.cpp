@@ -1,0 +1,37 @@
+#include "engine/services/log_recorder.h"
+
+#include "host/time.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace engine {
+
+LogRecorder::LogRecorder(const host::Time& time, std::ostream* echo) : time_(time), echo_(echo) {
+    host::installLogSink(this);
+}
+
+// A newer recorder may have taken over already; leave it in place.
+LogRecorder::~LogRecorder() {
+    if (host::installedLogSink() == this) host::installLogSink(nullptr);
+}
+
+void LogRecorder::write(host::LogLevel level, std::string_view text) {
+    entries_.push_back({time_.frameCount(), time_.time(), level, std::string(text)});
+    if (echo_) *echo_ << format(entries_.back()) << '\n';
+}
+
+bool LogRecorder::contains(std::string_view text) const {
+    return std::any_of(entries_.begin(), entries_.end(), [&](const LogEntry& e) { return e.text == text; });
+}
+
+std::string LogRecorder::format(const LogEntry& e) {
+    char head[64];
+    std::snprintf(head, sizeof head, "[%d %.3f] ", e.frame, e.time);
+    std::string line = head;
+    if (e.level == host::LogLevel::Error) line += "error: ";
+    if (e.level == host::LogLevel::Warning) line += "warning: ";
+    return line + e.text;
+}
+
+} // namespace engine

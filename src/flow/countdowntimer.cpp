@@ -1,3 +1,0 @@
-#include "flow/countdowntimer.h"
-
-TRIFORM_COMPONENT(countdowntimer)

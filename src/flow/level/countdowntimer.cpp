@@ -1,0 +1,3 @@
+#include "flow/level/countdowntimer.h"
+
+TRIFORM_COMPONENT(countdowntimer)

@@ -1,8 +1,0 @@
-#include "kits/minimap_marker.h"
-
-void MinimapMarker::hideOn(host::GameObject& object) {
-    for (MinimapMarker* m : object.getComponents<MinimapMarker>())
-        m->hide();
-}
-
-TRIFORM_COMPONENT(MinimapMarker)

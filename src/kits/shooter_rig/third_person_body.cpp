@@ -1,0 +1,3 @@
+#include "kits/shooter_rig/third_person_body.h"
+
+TRIFORM_COMPONENT(ThirdPersonBody)

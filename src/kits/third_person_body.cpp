@@ -1,3 +1,0 @@
-#include "kits/third_person_body.h"
-
-TRIFORM_COMPONENT(ThirdPersonBody)
