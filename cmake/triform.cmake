@@ -18,6 +18,18 @@ endfunction()
 set(TRIFORM_GAME_INCLUDE ${PROJECT_BINARY_DIR}/game_include)
 file(MAKE_DIRECTORY ${TRIFORM_GAME_INCLUDE})
 
+# The layering check runs before any game library compiles, so a forbidden include stops the build with
+# the rule it breaks rather than with a bare "No such file or directory".
+file(GLOB_RECURSE TRIFORM_LAYERED_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.h ${PROJECT_SOURCE_DIR}/src/*.cpp
+     ${PROJECT_SOURCE_DIR}/app/window/*.h ${PROJECT_SOURCE_DIR}/app/window/*.cpp)
+add_custom_command(
+  OUTPUT ${PROJECT_BINARY_DIR}/layering.stamp
+  COMMAND ${CMAKE_COMMAND} -DTRIFORM_SOURCE_DIR=${PROJECT_SOURCE_DIR} -DTRIFORM_STAMP=${PROJECT_BINARY_DIR}/layering.stamp
+          -P ${PROJECT_SOURCE_DIR}/cmake/check_layers.cmake
+  DEPENDS ${TRIFORM_LAYERED_SOURCES} ${PROJECT_SOURCE_DIR}/ARCHITECTURE.md ${PROJECT_SOURCE_DIR}/cmake/check_layers.cmake
+  COMMENT "Checking includes against the folder table in ARCHITECTURE.md")
+add_custom_target(triform_layering DEPENDS ${PROJECT_BINARY_DIR}/layering.stamp)
+
 # triform_library(NAME DIR): one static library from the sources of a folder under src/, nothing while
 # the folder has no sources. It joins triform_game, which every program links whole, so that each
 # component kind's registration is kept although nothing refers to it by name. The libraries do not link
@@ -36,6 +48,7 @@ function(triform_library name dir)
     file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${dir} ${TRIFORM_GAME_INCLUDE}/${dir} SYMBOLIC)
     target_include_directories(${name} PUBLIC ${TRIFORM_GAME_INCLUDE})
   endif()
+  add_dependencies(${name} triform_layering)
   triform_warnings(${name})
   target_precompile_headers(${name} PRIVATE <string> <vector> <map> <memory> <functional> [["host/reflect.h"]]
                                             [["host/game_object.h"]] [["host/world.h"]])
