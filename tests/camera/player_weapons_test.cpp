@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 using host::Key;
@@ -46,6 +47,14 @@ TEST_F(PlayerWeaponsTest, AShotHitsTheNpcsHealthAndStampsItsTime) {
     EXPECT_NEAR(rifle().lastShotTime, now() - 1.0f / 60, 1e-4f);
     EXPECT_FLOAT_EQ(npc().attackedTime, rifle().lastShotTime);
     EXPECT_FLOAT_EQ(rifle().releaseTime, now());
+}
+
+TEST_F(PlayerWeaponsTest, TheShotCounterStopsAtItsTop) {
+    buildWithNpc();
+    rifle().shotsFired = INT_MAX;
+    fire();
+    EXPECT_EQ(rifle().shotsFired, INT_MAX);
+    EXPECT_FLOAT_EQ(health().hitPoints, 100 - rifle().damage) << "the shot still lands";
 }
 
 TEST_F(PlayerWeaponsTest, ASilentWeaponHitsAlikeAndSaysItsShotsAreSilent) {

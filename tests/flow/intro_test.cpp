@@ -10,6 +10,8 @@
 #include "host/clip_animation.h"
 #include "host/line.h"
 
+#include <climits>
+
 using flow_testing::GameTest;
 
 namespace {
@@ -184,3 +186,12 @@ TEST_F(CutSceneTest, AtTimeScaleZeroTypingWaitsWhileTheLineGrows) {
 }
 
 } // namespace
+
+TEST_F(IntroTest, TheUnitCounterStopsAtItsTopInsteadOfWrapping) {
+    std::string scene = storyScene("ab");
+    scene.replace(scene.find(R"("C": "step 1")"), 13, R"("C": "step 1", "i": 2147483647)");
+    load(scene);
+    timeWhenShown(2);
+    EXPECT_EQ(shown(), "ab");
+    EXPECT_EQ(object("Story").getComponent<UITextTypeWriter>()->i, INT_MAX);
+}

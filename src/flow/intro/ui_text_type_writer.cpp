@@ -1,6 +1,7 @@
 #include "flow/intro/ui_text_type_writer.h"
 
 #include "host/log.h"
+#include "host/saturating.h"
 #include "host/utf16.h"
 #include "host/world.h"
 
@@ -33,7 +34,7 @@ host::Routine UITextTypeWriter::type(std::u16string units) {
     // frames does not add up over the story.
     double due = world().time().time();
     for (const char16_t unit : units) {
-        ++i;
+        i = host::saturatingAdd(i, 1);
         if (host::isHighSurrogate(unit)) {
             held = unit;
         } else if (txt) {

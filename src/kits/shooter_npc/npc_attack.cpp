@@ -1,6 +1,7 @@
 #include "kits/shooter_npc/npc_attack.h"
 
 #include "host/log.h"
+#include "host/saturating.h"
 #include "host/world.h"
 #include "kits/shooter_npc/npc_health.h"
 #include "kits/shooter_npc/shooter_npc.h"
@@ -76,7 +77,7 @@ bool NpcAttack::shootOnce(host::RaycastHit* out) {
     const host::Vec3 toAim = npc->lastVisibleTargetPosition - origin;
     if (toAim.sqrMagnitude() < host::kEpsilon) return false;
     const host::Vec3 dir = spreadOut(toAim.normalized(), spread, world().random());
-    ++shotsFired;
+    shotsFired = host::saturatingAdd(shotsFired, 1);
     const host::RaycastHit* met = nullptr;
     const auto hits =
         world().physics().raycastAll(origin, dir, range, npc->searchMask, host::QueryTriggers::Ignore);

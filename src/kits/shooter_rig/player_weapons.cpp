@@ -1,12 +1,13 @@
 #include "kits/shooter_rig/player_weapons.h"
 
 #include "host/physics.h"
+#include "host/saturating.h"
 #include "host/world.h"
-#include "kits/shooter_rig/mouse_look.h"
 #include "kits/shooter_npc/npc_health.h"
+#include "kits/shooter_npc/shooter_npc.h"
+#include "kits/shooter_rig/mouse_look.h"
 #include "kits/shooter_rig/player_weapon.h"
 #include "kits/shooter_rig/rig_input.h"
-#include "kits/shooter_npc/shooter_npc.h"
 
 void PlayerWeapons::reflect(host::TypeBuilder<PlayerWeapons>& t) {
     t.field("playerObj", &PlayerWeapons::playerObj)
@@ -59,7 +60,7 @@ bool PlayerWeapons::Fire() {
         !weapon->readyToFire(now))
         return false;
     weapon->lastShotTime = now;
-    ++weapon->shotsFired;
+    weapon->shotsFired = host::saturatingAdd(weapon->shotsFired, 1);
     if (host::Transform* pivot = aim->parent())
         if (MouseLook* look = pivot->gameObject().getComponent<MouseLook>()) look->recoilY += weapon->recoil;
 
