@@ -4,6 +4,7 @@
 #include "markup/errors.h"
 #include "markup/text.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -13,7 +14,8 @@ namespace {
 
 constexpr const char* kUsage = "usage: triform cml check FILE\n"
                                "       triform cml fmt FILE [-o OUT] [--ids]\n"
-                               "       triform cml query FILE --type T [--field F [--value V]]\n";
+                               "       triform cml query FILE --type T [--field F [--value V]]\n"
+                               "status: 0 done, 1 a query without matches, 2 a bad document, file or usage\n";
 
 struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -88,7 +90,7 @@ int check(const Options& o, markup::CML& doc, std::ostream& out, std::ostream& e
             << " is newer than this library's " << markup::text::formatFloat(markup::CML::CMLVersion) << '\n';
         ++faults;
     }
-    return faults ? 1 : 0;
+    return faults ? 2 : 0;
 }
 
 int fmt(const Options& o, markup::CML& doc, std::ostream& out, std::ostream& err) {
@@ -102,7 +104,7 @@ int fmt(const Options& o, markup::CML& doc, std::ostream& out, std::ostream& err
     file.close();
     if (!file) {
         err << "triform cml: cannot write '" << *o.output << "'\n";
-        return 1;
+        return 2;
     }
     return 0;
 }
@@ -127,7 +129,8 @@ int query(const Options& o, markup::CML& doc, std::ostream& out, std::ostream& e
 } // namespace
 
 int runCmlCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (!args.empty() && (args[0] == "help" || args[0] == "--help" || args[0] == "-h")) {
+    const auto isHelp = [](const std::string& a) { return a == "--help" || a == "-h"; };
+    if ((!args.empty() && args[0] == "help") || std::any_of(args.begin(), args.end(), isHelp)) {
         out << kUsage;
         return 0;
     }
@@ -152,7 +155,7 @@ int runCmlCommand(const std::vector<std::string>& args, std::ostream& out, std::
             doc.OpenFile(o.file);
         } catch (const markup::IoError& e) {
             err << "triform cml: " << e.what() << '\n';
-            return 1;
+            return 2;
         }
         if (command == "check") return check(o, doc, out, err);
         if (command == "fmt") return fmt(o, doc, out, err);

@@ -2,25 +2,36 @@
 
 #include "script_values.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <utility>
 
 namespace app {
 
-const char* const kUsage = R"(usage:
-  triform demo [--seed N] [--fps F] [--settings PATH] [--content DIR] [--sounds]
+const char* const kDemoUsage =
+    R"(  triform demo [--seed N] [--fps F] [--settings PATH] [--content DIR] [--sounds]
       the built-in scripted play-through, then a summary line
-  triform run [SCENE] [--script FILE] [--frames N] [--seconds S] [--fps F]
+)";
+
+const char* const kRunUsage = R"(  triform run [SCENE] [--script FILE] [--frames N] [--seconds S] [--fps F]
               [--settings PATH] [--content DIR] [--seed N] [--sounds]
-      runs SCENE (default: the bootstrap scene) headless with a script;
-      --sounds logs every clip played as "sound OBJECT CLIP"
-  triform play [SCENE] [--settings PATH] [--seed N] [--width W --height H] [--script FILE]
+      runs SCENE (default: the scene the script's "# scene: NAME" line names, else the bootstrap
+      scene) headless with a script; --sounds logs every clip played as "sound OBJECT CLIP"
+)";
+
+const char* const kPlayUsage =
+    R"(  triform play [SCENE] [--settings PATH] [--seed N] [--width W --height H] [--script FILE]
                [--screenshot T:FILE ...] [--frames N] [--font FILE] [--stats] [--content DIR]
       the game in a window; with --script it runs on fixed frames and --screenshot
       writes the frame at unscaled time T to a PNG
-  triform cml ...
+)";
+
+const std::string kUsage = std::string("usage:\n") + kDemoUsage + kRunUsage + kPlayUsage +
+                           R"(  triform cml ...
       markup-document tools (triform cml --help)
+  triform bake [--content DIR] [--check]
+      bakes every scene's navigation mesh, or checks the bakes (triform bake --help)
   triform --help
 )";
 
@@ -164,6 +175,15 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     } else if (verb == "cml") {
         cl.verb = Verb::Cml;
         cl.cmlArgs.assign(args.begin() + 1, args.end());
+    } else if (verb != "cml" && args.size() > 1 &&
+               std::any_of(args.begin() + 1, args.end(),
+                           [](const std::string& a) { return a == "--help" || a == "-h"; })) {
+        cl.verb = Verb::Help;
+        cl.help = std::string("usage:\n") + (verb == "play"   ? kPlayUsage
+                                             : verb == "run"  ? kRunUsage
+                                             : verb == "demo" ? kDemoUsage
+                                                              : "");
+        if (cl.help == "usage:\n") throw UsageError("unknown command \"" + verb + "\"");
     } else if (verb == "play") {
         cl.verb = Verb::Play;
         Options o(args, 1);

@@ -36,11 +36,12 @@ struct CommandLine {
     bool settingsGiven = false;
     bool contentGiven = false;
     std::vector<std::string> cmlArgs;
+    std::string help; // the usage that --help prints
 };
 
 // `args` are the words after the program name. Throws UsageError.
 CommandLine parseCommandLine(const std::vector<std::string>& args);
 
-extern const char* const kUsage;
+extern const std::string kUsage;
 
 } // namespace app

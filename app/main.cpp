@@ -7,6 +7,7 @@
 
 #include "engine/content/content_error.h"
 #include "engine/services/sqlite_settings.h"
+#include "host/printable.h"
 
 #include <filesystem>
 #include <iostream>
@@ -27,7 +28,7 @@ int start(app::CommandLine& cl, const char* argv0) {
     using app::Verb;
     switch (cl.verb) {
     case Verb::Help:
-        std::cout << app::kUsage;
+        std::cout << (cl.help.empty() ? app::kUsage : cl.help);
         return 0;
     case Verb::Cml:
         return runCmlCommand(cl.cmlArgs, std::cout, std::cerr);
@@ -58,7 +59,7 @@ int start(app::CommandLine& cl, const char* argv0) {
 // One message on stderr, after whatever the run already printed.
 int fail(const std::string& message, int status) {
     std::cout.flush();
-    std::cerr << message << '\n';
+    std::cerr << host::printable(message) << '\n';
     return status;
 }
 

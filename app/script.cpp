@@ -79,6 +79,11 @@ public:
             fail("unknown command \"" + verb + "\"");
         }
         end();
+        // Commands before the first frame run while no scene is loaded, so no object can be found.
+        if (c.when == When::Before && !c.object.empty())
+            fail("\"" + c.object +
+                 "\" is a scene object, and no scene is loaded before the first frame; "
+                 "use \"frame 1\"");
         return c;
     }
 
@@ -248,9 +253,11 @@ Script parseScript(std::string_view text, const std::string& file) {
     Script script;
     int number = 0;
     while (!text.empty() || number == 0) {
-        const size_t nl = text.find('\n');
+        // Lines end in LF, CRLF or a lone CR, as whichever editor wrote the script left them.
+        const size_t nl = text.find_first_of("\r\n");
         const std::string_view raw = text.substr(0, nl);
-        text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
+        const size_t endLength = nl == std::string_view::npos ? 0 : text.substr(nl, 2) == "\r\n" ? 2 : 1;
+        text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + endLength);
         ++number;
         std::string error;
         auto lexed = lexLine(raw, error);

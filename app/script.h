@@ -4,6 +4,7 @@
 #include "script_values.h"
 
 #include "host/input.h"
+#include "host/printable.h"
 #include "host/reflect.h"
 
 #include <filesystem>
@@ -17,7 +18,7 @@ namespace app {
 // "FILE:LINE: what is wrong".
 class ScriptError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit ScriptError(const std::string& message) : std::runtime_error(host::printable(message)) {}
 };
 
 enum class When { Before, At, Frame };

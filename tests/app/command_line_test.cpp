@@ -65,4 +65,26 @@ TEST(CommandLine, HelpAndCmlAnswer) {
     EXPECT_NE(cml.out.find("triform cml check"), std::string::npos);
 }
 
+TEST(CommandLine, EveryCommandPrintsItsUsageForHelp) {
+    app_test::Scratch scratch;
+    const struct {
+        std::vector<std::string> args;
+        const char* shows;
+    } cases[] = {
+        {{"play", "--help"}, "triform play [SCENE]"},
+        {{"run", "Outpost", "-h"}, "triform run [SCENE]"},
+        {{"demo", "--seed", "3", "--help"}, "triform demo [--seed N]"},
+        {{"cml", "fmt", "--help"}, "triform cml fmt FILE"},
+        {{"bake", "--help"}, "triform bake [--content DIR]"},
+    };
+    for (const auto& c : cases) {
+        const app_test::Outcome o = app_test::runTriform(c.args, scratch.dir());
+        EXPECT_EQ(o.status, 0) << c.args[0] << ": " << o.err;
+        EXPECT_NE(o.out.find(c.shows), std::string::npos) << c.args[0] << ": " << o.out;
+    }
+    EXPECT_EQ(app_test::runTriform({"play", "--help"}, scratch.dir()).out.find("triform run"),
+              std::string::npos)
+        << "a command's help is its own";
+}
+
 } // namespace

@@ -66,3 +66,14 @@ TEST(ScriptFile, AByteOrderMarkIsSkippedAndLinesStillCount) {
 }
 
 } // namespace
+
+TEST(ScriptFile, BytesATerminalWouldActOnAreEscapedInTheMessage) {
+    app_test::Scratch scratch;
+    app_test::writeFile(scratch / "nul.txt", std::string("at 1 pre\0ss\x1b[2J Space\n", 22));
+    const app_test::Outcome o = app_test::runTriform(
+        {"run", "--script", (scratch / "nul.txt").string(), "--settings", ":memory:"}, scratch.dir());
+    EXPECT_EQ(o.status, 2);
+    EXPECT_NE(o.err.find("pre\\x00ss\\x1B[2J"), std::string::npos) << o.err;
+    EXPECT_EQ(o.err.find('\0'), std::string::npos);
+    EXPECT_EQ(o.err.find('\x1b'), std::string::npos);
+}

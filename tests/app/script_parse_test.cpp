@@ -57,10 +57,10 @@ TEST(ScriptParse, ReadsPrefixesCommandsAndComments) {
 
 TEST(ScriptParse, TellsProbeFormsApart) {
     const app::Script s = app::parseScript("before probe setting lock\n"
-                                           "before probe active Panel\n"
-                                           "before probe position \"Panel/Inner\"\n"
-                                           "before probe text Label\n"
-                                           "before probe \"text\" Text.text\n",
+                                           "frame 1 probe active Panel\n"
+                                           "frame 1 probe position \"Panel/Inner\"\n"
+                                           "frame 1 probe text Label\n"
+                                           "frame 1 probe \"text\" Text.text\n",
                                            "t.txt");
     ASSERT_EQ(s.commands.size(), 5u);
     EXPECT_EQ(s.commands[0].op, Op::ProbeSetting);
@@ -134,6 +134,25 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"at 1 click \"Canvas/Panel", "missing closing quote"},
         BadLine{"at 1 set Label Text.color (1, 2, 3", "missing closing bracket"},
         BadLine{"at 1 quit now", "unexpected \"now\""}, BadLine{"at 1 set Label Text.text", "missing value"},
-        BadLine{"at 1 load", "missing scene name"}));
+        BadLine{"at 1 load", "missing scene name"},
+        BadLine{"before click Play",
+                "\"Play\" is a scene object, and no scene is loaded before the first frame; use \"frame 1\""},
+        BadLine{"before probe active \"Canvas/Panel\"", "\"Canvas/Panel\" is a scene object, and no scene is "
+                                                        "loaded before the first frame; use \"frame 1\""}));
+
+TEST(ScriptParse, LinesEndInLfCrLfOrALoneCr) {
+    for (const char* end : {"\n", "\r\n", "\r"}) {
+        const std::string text = std::string("before setting coins 1") + end + end + "at 1 quit" + end;
+        const app::Script s = app::parseScript(text, "ends.txt");
+        ASSERT_EQ(s.commands.size(), 2u) << "end " << static_cast<int>(end[0]);
+        EXPECT_EQ(s.commands[1].line, 3) << "end " << static_cast<int>(end[0]);
+        try {
+            app::parseScript(std::string("before quit") + end + "at 1 jump" + end, "ends.txt");
+            FAIL() << "accepted";
+        } catch (const app::ScriptError& e) {
+            EXPECT_EQ(std::string(e.what()), "ends.txt:2: unknown command \"jump\"");
+        }
+    }
+}
 
 } // namespace

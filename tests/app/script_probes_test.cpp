@@ -128,7 +128,7 @@ TEST(ScriptProbes, SeeTimeScaleAndVolume) {
 TEST(ScriptProbes, NewProbeWordsParse) {
     const app::Script s =
         app::parseScript("before probe timescale\nbefore probe volume\n"
-                         "before probe velocity \"A B\"\nbefore probe animator Player Forward\n",
+                         "frame 1 probe velocity \"A B\"\nframe 1 probe animator Player Forward\n",
                          "t.txt");
     ASSERT_EQ(s.commands.size(), 4u);
     EXPECT_EQ(s.commands[0].op, app::Op::ProbeTimeScale);
@@ -137,7 +137,7 @@ TEST(ScriptProbes, NewProbeWordsParse) {
     EXPECT_EQ(s.commands[2].object, "A B");
     EXPECT_EQ(s.commands[3].op, app::Op::ProbeAnimator);
     EXPECT_EQ(s.commands[3].name, "Forward");
-    EXPECT_THROW(app::parseScript("before probe animator Player\n", "t.txt"), app::ScriptError);
+    EXPECT_THROW(app::parseScript("frame 1 probe animator Player\n", "t.txt"), app::ScriptError);
 }
 
 } // namespace

@@ -41,22 +41,22 @@ TEST(CmlCommand, CheckReportsNodesVersionAndTypes) {
     EXPECT_EQ(r.err, "");
 }
 
-TEST(CmlCommand, CheckFailsForUnreadableFilesBadIdentifiersAndNewerVersions) {
+TEST(CmlCommand, CheckFailsWithStatusTwoForUnreadableFilesBadIdentifiersAndNewerVersions) {
     ScratchDir dir;
     const CommandRun missing = run({"check", (dir / "nope.cml").string()});
-    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.status, 2);
     EXPECT_NE(missing.err.find("nope.cml"), std::string::npos) << missing.err;
     EXPECT_NE(missing.err.find("does not exist"), std::string::npos) << missing.err;
 
     writeBytes(dir / "bad.cml", "<A>\n[id]first\n");
     const CommandRun bad = run({"check", (dir / "bad.cml").string()});
-    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.err.find("'first'"), std::string::npos) << bad.err;
     EXPECT_NE(bad.out.find("version: none"), std::string::npos) << bad.out;
 
     writeBytes(dir / "new.cml", "<CML Header>\n[Version]3.5\n");
     const CommandRun newer = run({"check", (dir / "new.cml").string()});
-    EXPECT_EQ(newer.status, 1);
+    EXPECT_EQ(newer.status, 2);
     EXPECT_NE(newer.err.find("3.5"), std::string::npos) << newer.err;
 }
 
