@@ -67,6 +67,10 @@ TEST(ContentWording, OneFaultOneWordingInEveryFile) {
 
         {"content.json", R"({})", 1, 1, R"(missing "bootstrap")"},
         {"input.json", R"({"axes": [{}]})", 1, 11, R"(missing "name")"},
+        {"input.json", "{\"axes\": [{\"name\": \"X\"},\n  {\"name\": \"X\"}]}", 2, 12,
+         R"(axis "X" is defined twice)"},
+        {"input.json", "{\"buttons\": [{\"name\": \"Fire\"}, {\"name\": \"Fire\"}]}", 1, 41,
+         R"(button "Fire" is defined twice)"},
         {"scenes/boot.json", R"({"name": "Boot"})", 1, 1, R"(missing "objects")"},
 
         {"content.json", "{\"bootstrap\":\n  }", 2, 3, "unexpected character '}', expected a value"},

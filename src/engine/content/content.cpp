@@ -43,6 +43,18 @@ bool present(const fs::path& file) {
     return fs::symlink_status(file, ec).type() != fs::file_type::not_found;
 }
 
+// An axis or button name, refused when an earlier one of the same list has it: a look-up would only
+// ever find the first.
+template <class Named>
+std::string uniqueName(const ContentReader& r, const json::Value& entry, const char* what,
+                       const std::vector<Named>& earlier) {
+    const json::Value& name = r.required(entry, "name", Kind::String);
+    for (const Named& e : earlier)
+        if (e.name == name.string)
+            r.fail(name, std::string(what) + " " + json::quote(name.string) + " is defined twice");
+    return name.string;
+}
+
 host::InputConfig readInput(const fs::path& root, const fs::path& file) {
     const ContentReader r(file.string());
     const json::Value doc = r.parse(readContentFile(root, file));
@@ -55,7 +67,7 @@ host::InputConfig readInput(const fs::path& root, const fs::path& file) {
                         "sensitivity", "snap"},
                        "an axis");
             host::AxisConfig axis;
-            axis.name = r.required(a, "name", Kind::String).string;
+            axis.name = uniqueName(r, a, "axis", config.axes);
             auto key = [&](std::string_view k, host::Key& out) {
                 if (const json::Value* v = a.find(k)) out = keyName(r, *v);
             };
@@ -72,7 +84,7 @@ host::InputConfig readInput(const fs::path& root, const fs::path& file) {
         for (const json::Value& b : buttons->items) {
             r.onlyKeys(b, {"name", "keys", "mouse"}, "a button");
             host::ButtonConfig button;
-            button.name = r.required(b, "name", Kind::String).string;
+            button.name = uniqueName(r, b, "button", config.buttons);
             if (auto keys = r.optional(b, "keys", Kind::Array))
                 for (const json::Value& k : keys->items)
                     button.keys.push_back(keyName(r, k));
