@@ -125,7 +125,8 @@ private:
         const host::Input& input = run_.world().input();
         if (input.getKeyDown(host::Key::F1)) overlay_.visible = !overlay_.visible;
         for (int k = 1; k < static_cast<int>(host::Key::Count); ++k)
-            if (const auto key = static_cast<host::Key>(k); input.getKeyDown(key)) run_.controls().keyUsed(key);
+            if (const auto key = static_cast<host::Key>(k); input.getKeyDown(key))
+                run_.controls().keyUsed(key);
         int width = 0, height = 0;
         window_.size(width, height);
         const host::Vec2 p = input.mousePosition();
@@ -149,8 +150,9 @@ private:
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (e.button.button != SDL_BUTTON_LEFT) return false;
-            if (run_.touch(static_cast<float>(e.button.x) * toPixels, static_cast<float>(e.button.y) * toPixels,
-                           e.type == SDL_MOUSEBUTTONDOWN, e.type == SDL_MOUSEBUTTONDOWN)) {
+            if (run_.touch(static_cast<float>(e.button.x) * toPixels,
+                           static_cast<float>(e.button.y) * toPixels, e.type == SDL_MOUSEBUTTONDOWN,
+                           e.type == SDL_MOUSEBUTTONDOWN)) {
                 if (e.type == SDL_MOUSEBUTTONDOWN && pressing()) run_.controls().screenUsed();
                 return true;
             }
@@ -243,8 +245,7 @@ int runPlay(const app::CommandLine& cl, std::ostream& out, std::ostream& err) {
             loop.events();
             for (int frame = 0; !loop.closed() && !run.world().app().quitRequested(); ++frame) {
                 if (session.limits.frames && frame >= *session.limits.frames) break;
-                if (session.limits.seconds && run.world().time().realTime() >= *session.limits.seconds)
-                    break;
+                if (session.limits.seconds && run.world().time().realTime() >= *session.limits.seconds) break;
                 run.step();
                 loop.afterFrame();
             }

@@ -245,15 +245,16 @@ void UiPass::draw(const host::RenderView& view, const app::UiPointer& pointer, i
             paint.bareButton(e);
         if (e.field) paint.field(e, *e.field);
         if (const auto& text = e.text)
-            batch.text(text->text, e.rect, static_cast<float>(text->fontSize) * e.scale, alignOf(text->alignment),
-                       text->color);
+            batch.text(text->text, e.rect, static_cast<float>(text->fontSize) * e.scale,
+                       alignOf(text->alignment), text->color);
         if (e.button && !e.hasOwnText) paint.label(e);
         if (e.stick) paint.stick(e, *e.stick);
     }
     // The controls, along the bottom edge over everything the game draws.
     // One line across the window: smaller in a narrow one, and on two lines only below a readable size.
     float px = std::max(11.0f, h / 48);
-    if (const float line = font_->width(kHelpLine, px); line > w * 0.98f) px = std::max(9.0f, px * w * 0.98f / line);
+    if (const float line = font_->width(kHelpLine, px); line > w * 0.98f)
+        px = std::max(9.0f, px * w * 0.98f / line);
     const float lines = font_->width(kHelpLine, px) > w * 0.98f ? 2 : 1;
     const float tall = px * 1.3f * lines + px * 0.3f;
     batch.rect({0, h - tall, w, tall}, {0, 0, 0, 0.35f});

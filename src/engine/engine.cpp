@@ -1,11 +1,11 @@
 #include "engine/engine.h"
 
 #include "engine/content/content_error.h"
+#include "engine/content/scene_parser.h"
 #include "engine/frame/frame_loop.h"
-#include "engine/services/headless_app.h"
 #include "engine/navigation/navigation_system.h"
 #include "engine/render/render_view_builder.h"
-#include "engine/content/scene_parser.h"
+#include "engine/services/headless_app.h"
 #include "engine/services/sqlite_settings.h"
 #include "engine/subsystem.h"
 #include "engine/world/world_impl.h"

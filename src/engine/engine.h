@@ -2,11 +2,11 @@
 // A running host: world, content, settings and log, wired together. The
 // runner, the demo and every test build one of these.
 #include "engine/content/content.h"
-#include "engine/services/debug_draw_recorder.h"
+#include "engine/content/scene_switcher.h"
 #include "engine/frame/frame_clock.h"
+#include "engine/services/debug_draw_recorder.h"
 #include "engine/services/headless_adverts.h"
 #include "engine/services/log_recorder.h"
-#include "engine/content/scene_switcher.h"
 #include "host/render_view.h"
 #include "host/world.h"
 

@@ -13,9 +13,9 @@ namespace host {
 struct DebugShape {
     enum class Kind { Line, Box, Sphere, Capsule, Text };
     Kind kind;
-    Vec3 a;        // line start, box, sphere and text centre, capsule end
-    Vec3 b;        // line end, capsule end, box half extents
-    Quat rotation; // boxes
+    Vec3 a;           // line start, box, sphere and text centre, capsule end
+    Vec3 b;           // line end, capsule end, box half extents
+    Quat rotation;    // boxes
     float radius = 0; // spheres and capsules
     std::string text;
     Color color;

@@ -124,7 +124,7 @@ struct RenderView {
     std::vector<ViewRenderer> renderers; // in creation order
     std::vector<ViewLine> lines;
     std::vector<ViewFragment> fragments;
-    std::vector<ViewWidget> widgets; // in drawing order
+    std::vector<ViewWidget> widgets;     // in drawing order
     std::vector<DebugShape> debugShapes; // in the order they were drawn
 };
 

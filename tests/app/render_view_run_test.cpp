@@ -65,8 +65,9 @@ TEST_F(GamePlayView, TheMainCameraSeesTheRobot) {
     }
     EXPECT_EQ(parts, (std::set<std::string>{"Torso", "Head", "Visor", "Left Leg", "Right Leg", "Left Arm",
                                             "Right Arm"}));
-    const auto ground = std::find_if(view().renderers.begin(), view().renderers.end(),
-                                     [](const host::ViewRenderer& r) { return r.object->name() == "Ground Model"; });
+    const auto ground =
+        std::find_if(view().renderers.begin(), view().renderers.end(),
+                     [](const host::ViewRenderer& r) { return r.object->name() == "Ground Model"; });
     ASSERT_NE(ground, view().renderers.end());
     EXPECT_FALSE(ground->castsShadow);
     EXPECT_FALSE(ground->ridesBody);

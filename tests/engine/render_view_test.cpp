@@ -66,10 +66,11 @@ INSTANTIATE_TEST_SUITE_P(
                       {"name": "Off", "tag": "MainCamera", "active": false})",
                    "Car Cam"},
         // Only an active root counts by its name.
-        CameraCase{"ActiveRootByName",
-                   R"({"name": "Old Camera", "active": false}, {"name": "Stage", "children": [{"name": "Camera"}]},
+        CameraCase{
+            "ActiveRootByName",
+            R"({"name": "Old Camera", "active": false}, {"name": "Stage", "children": [{"name": "Camera"}]},
                       {"name": "Side Camera", "position": [7, 1, 0]}, {"name": "Last Camera"})",
-                   "Side Camera"},
+            "Side Camera"},
         CameraCase{"NoneIsTheFixedViewpoint", R"({"name": "Stage", "children": [{"name": "Camera"}]},
                                                  {"name": "Camera man"})",
                    nullptr}),

@@ -103,8 +103,8 @@ TEST_F(PlayWindow, AScreenshotDueAfterTheRunEndsIsAnError) {
          "--screenshot", "0.02:" + early.string(), "--screenshot", "5:" + late.string()},
         scratch_.dir());
     EXPECT_EQ(o.status, 2);
-    EXPECT_EQ(o.err,
-              "triform: the run ended at 0.050 s, before the screenshot " + late.string() + " due at 5.000 s\n");
+    EXPECT_EQ(o.err, "triform: the run ended at 0.050 s, before the screenshot " + late.string() +
+                         " due at 5.000 s\n");
     EXPECT_TRUE(std::filesystem::is_regular_file(early));
     EXPECT_FALSE(std::filesystem::exists(late));
 }

@@ -114,10 +114,9 @@ host::RenderView buildRenderView(host::World& world, float screenWidth, float sc
         const auto mesh = r->primitive();
         if (!mesh || !r->isActiveAndEnabled() || r->gameObject().getComponent<host::Line>()) continue;
         const host::Transform& t = r->transform();
-        view.renderers.push_back({&r->gameObject(), *mesh, t.position(), t.rotation(), t.lossyScale(),
-                                  materialOf(r->material),
-                                  *mesh != host::PrimitiveMesh::Plane && castsOnGround(t),
-                                  ridesBody(r->gameObject())});
+        view.renderers.push_back(
+            {&r->gameObject(), *mesh, t.position(), t.rotation(), t.lossyScale(), materialOf(r->material),
+             *mesh != host::PrimitiveMesh::Plane && castsOnGround(t), ridesBody(r->gameObject())});
     }
     for (host::Component* c : all<host::Line>(world)) {
         if (!c->isActiveAndEnabled()) continue;
