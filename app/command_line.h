@@ -1,6 +1,6 @@
 #pragma once
 // The command line of `triform`: which sub-command and its options.
-#include "session.h"
+#include "session_options.h"
 
 #include <stdexcept>
 #include <string>

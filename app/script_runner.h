@@ -3,6 +3,7 @@
 // frames, applies commands at the start of the frame they fall on, prints
 // probes, and decides when the run is over.
 #include "script.h"
+#include "session_options.h"
 
 #include "engine/engine.h"
 
@@ -13,11 +14,6 @@
 #include <vector>
 
 namespace app {
-
-struct RunLimits {
-    std::optional<int> frames;
-    std::optional<double> seconds; // unscaled
-};
 
 class ScriptRunner {
 public:

@@ -1,28 +1,17 @@
 #include "session.h"
 
+#include "run.h"
+
 namespace app {
 
 void runSession(const SessionOptions& options, std::ostream& out,
                 const std::function<void(engine::Engine&)>& afterFrame) {
-    const Script script = options.script ? readScript(*options.script) : Script{};
-    engine::EngineOptions engineOptions;
-    engineOptions.content = options.content;
-    // Checked before the engine opens the settings, so a mistyped name leaves no database behind.
-    engineOptions.startScene = options.scene;
-    engineOptions.settings = options.settings;
-    engineOptions.seed = options.seed;
-    engineOptions.frameRate = options.fps;
-    engineOptions.logEcho = &out;
-    engine::Engine engine(engineOptions);
-    engine.world().audio().setLogPlays(options.logSounds);
-
-    ScriptRunner runner(engine, script, out);
-    if (!runner.applyBefore()) return;
-    engine.loadNow(options.scene ? *options.scene : engine.content()->bootstrapScene());
+    Run run(options, options.script ? readScript(*options.script) : Script{}, out);
+    if (!run.started()) return;
     if (afterFrame)
-        runner.run(options.limits, [&] { afterFrame(engine); });
+        run.play(options.limits, [&] { afterFrame(run.engine()); });
     else
-        runner.run(options.limits);
+        run.play(options.limits);
 }
 
 } // namespace app

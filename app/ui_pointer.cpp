@@ -92,6 +92,11 @@ void UiPointer::drag(const std::vector<host::UiElement>& layout, host::Vec2 p) {
 
 host::InputField* UiPointer::focused() const { return focused_.get(); }
 
+const host::GameObject* UiPointer::focusedObject() const {
+    const host::InputField* field = focused_.get();
+    return field ? &field->gameObject() : nullptr;
+}
+
 void UiPointer::focus(host::InputField* field) {
     host::InputField* old = focused_.get();
     focused_ = field;

@@ -33,6 +33,10 @@ public:
     void submit();
 
     host::InputField* focused() const;
+    // The object of the focused field, for drawing it focused.
+    const host::GameObject* focusedObject() const;
+    // Whether typed keys belong to a text field rather than the game.
+    bool typing() const { return focused() != nullptr; }
     // The button or stick a touch is pressing, for drawing it pressed.
     host::GameObject* pressed() const { return pressed_.get(); }
 

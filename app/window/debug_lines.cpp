@@ -22,7 +22,7 @@ void arc(std::vector<DebugSegment>& out, Vec3 center, Vec3 u, Vec3 v, float radi
         out.push_back({at(i), at(i + 1), color});
 }
 
-void box(std::vector<DebugSegment>& out, const engine::DebugShape& s) {
+void box(std::vector<DebugSegment>& out, const host::DebugShape& s) {
     const Vec3 h = s.b;
     auto corner = [&](int i) {
         return s.a + s.rotation * Vec3{i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z};
@@ -33,7 +33,7 @@ void box(std::vector<DebugSegment>& out, const engine::DebugShape& s) {
             if (!(i & bit)) out.push_back({corner(i), corner(i | bit), s.color});
 }
 
-void capsule(std::vector<DebugSegment>& out, const engine::DebugShape& s) {
+void capsule(std::vector<DebugSegment>& out, const host::DebugShape& s) {
     Vec3 axis = s.b - s.a;
     const float length = axis.magnitude();
     axis = length > 1e-6f ? axis * (1 / length) : Vec3::up();
@@ -53,10 +53,10 @@ void capsule(std::vector<DebugSegment>& out, const engine::DebugShape& s) {
 
 } // namespace
 
-std::vector<DebugSegment> debugSegments(const std::vector<engine::DebugShape>& shapes) {
-    using Kind = engine::DebugShape::Kind;
+std::vector<DebugSegment> debugSegments(const std::vector<host::DebugShape>& shapes) {
+    using Kind = host::DebugShape::Kind;
     std::vector<DebugSegment> out;
-    for (const engine::DebugShape& s : shapes) {
+    for (const host::DebugShape& s : shapes) {
         switch (s.kind) {
         case Kind::Line:
             out.push_back({s.a, s.b, s.color});

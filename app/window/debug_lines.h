@@ -3,7 +3,7 @@
 // twelve edges, spheres by three great circles, capsules by their end rings,
 // four sides and the arcs of their caps. Texts are not lines; they are drawn
 // by the overlay where their point lands on screen.
-#include "engine/services/debug_draw_recorder.h"
+#include "host/debug_draw.h"
 
 #include <vector>
 
@@ -17,6 +17,6 @@ struct DebugSegment {
 // Segments per full circle.
 constexpr int kDebugCircleSegments = 24;
 
-std::vector<DebugSegment> debugSegments(const std::vector<engine::DebugShape>& shapes);
+std::vector<DebugSegment> debugSegments(const std::vector<host::DebugShape>& shapes);
 
 } // namespace window

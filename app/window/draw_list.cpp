@@ -1,10 +1,5 @@
 #include "draw_list.h"
 
-#include "engine/host_access.h"
-#include "engine/world/world_impl.h"
-#include "host/line.h"
-#include "host/physics.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -18,31 +13,14 @@ using host::Vec3;
 constexpr Color kFragment{0.35f, 0.3f, 0.28f, 1};
 constexpr Color kNoMaterial{0.7f, 0.7f, 0.7f, 1};
 
-Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
-
-Color materialColor(const host::Material* m) {
-    if (!m) return kNoMaterial;
-    const host::Texture* t = m->mainTexture();
-    return t ? times(m->color(), t->color()) : m->color();
+Color colorOf(const host::ViewMaterial& m) {
+    if (!m.present) return kNoMaterial;
+    return {m.color.r * m.texture.r, m.color.g * m.texture.g, m.color.b * m.texture.b,
+            m.color.a * m.texture.a};
 }
 
-bool endsWith(std::string_view s, std::string_view tail) {
-    return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
-}
-
-template <class T> const std::vector<host::Component*>& all(host::World& world) {
-    return engine::HostAccess::impl(world).ofType(host::typeInfo<T>());
-}
-
-// Casts no shadow when it reaches below the ground (the ground itself).
-bool castsOnGround(const host::Transform& t) {
-    const Vec3 s = t.lossyScale();
-    const float reach = 0.5f * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
-    return t.position().y - reach > -0.25f;
-}
-
-DrawItem lineItem(const host::Line& line) {
-    const Vec3 a = line.worldStart(), b = line.worldEnd();
+DrawItem lineItem(const host::ViewLine& line) {
+    const Vec3 a = line.start, b = line.end;
     const Vec3 along = b - a;
     const float length = along.magnitude();
     const float width = std::max(0.01f, 0.5f * (line.startWidth + line.endWidth));
@@ -52,9 +30,7 @@ DrawItem lineItem(const host::Line& line) {
                        : host::Quat::identity();
     DrawItem item;
     item.model = Mat4::pose((a + b) * 0.5f, turn, {width, width, length});
-    item.color = Color{1, 0.3f, 0.2f, 1};
-    if (const auto* r = line.gameObject().getComponent<host::Renderer>())
-        item.color = materialColor(r->material);
+    item.color = line.hasRenderer ? colorOf(line.material) : Color{1, 0.3f, 0.2f, 1};
     item.lit = false;
     item.castsShadow = false;
     return item;
@@ -62,42 +38,21 @@ DrawItem lineItem(const host::Line& line) {
 
 } // namespace
 
-CameraPose findCamera(host::World& world) {
-    host::GameObject* camera = world.findWithTag("MainCamera");
-    if (!camera) camera = world.findWithTag("carcamera");
-    if (!camera)
-        for (host::GameObject* root : world.roots())
-            if (root->activeInHierarchy() && endsWith(root->name(), "Camera")) {
-                camera = root;
-                break;
-            }
-    if (camera) return {camera->transform().position(), camera->transform().rotation(), 60};
-    return {{1, 1.4f, 0}, host::Quat::euler(8, 0, 0), 60};
-}
-
-std::vector<DrawItem> collectDrawItems(host::World& world, Vec3 eye) {
+std::vector<DrawItem> collectDrawItems(const host::RenderView& view, Vec3 eye) {
     std::vector<DrawItem> items;
-    for (host::Component* c : all<host::Renderer>(world)) {
-        auto* r = static_cast<host::Renderer*>(c);
-        const auto mesh = r->primitive();
-        if (!mesh || !r->isActiveAndEnabled() || r->gameObject().getComponent<host::Line>()) continue;
-        const host::Transform& t = r->transform();
+    for (const host::ViewRenderer& r : view.renderers) {
         DrawItem item;
-        item.mesh = *mesh;
-        item.model = Mat4::pose(t.position(), t.rotation(), t.lossyScale());
-        item.color = materialColor(r->material);
-        item.castsShadow = *mesh != host::PrimitiveMesh::Plane && castsOnGround(t);
+        item.mesh = r.mesh;
+        item.model = Mat4::pose(r.position, r.rotation, r.scale);
+        item.color = colorOf(r.material);
+        item.castsShadow = r.castsShadow;
         items.push_back(item);
     }
-    for (host::Component* c : all<host::Line>(world))
-        if (c->isActiveAndEnabled()) items.push_back(lineItem(*static_cast<host::Line*>(c)));
-    for (host::Component* c : all<host::BoxCollider>(world)) {
-        host::GameObject& o = c->gameObject();
-        if (!o.activeInHierarchy() || !endsWith(o.name(), " fragment") || o.getComponent<host::Renderer>())
-            continue;
+    for (const host::ViewLine& line : view.lines)
+        items.push_back(lineItem(line));
+    for (const host::ViewFragment& f : view.fragments) {
         DrawItem item;
-        item.model = Mat4::pose(o.transform().position(), o.transform().rotation(),
-                                static_cast<host::BoxCollider*>(c)->size);
+        item.model = Mat4::pose(f.position, f.rotation, f.size);
         item.color = kFragment;
         items.push_back(item);
     }

@@ -1,9 +1,13 @@
 #include "overlay.h"
 
-#include "engine/engine.h"
+#include "run.h"
+
+#include "host/game_object.h"
 #include "host/navigation.h"
 #include "host/physics.h"
 #include "host/reflect.h"
+#include "host/time.h"
+#include "host/transform.h"
 
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
@@ -145,7 +149,7 @@ bool Overlay::event(const SDL_Event& event) {
     }
 }
 
-void Overlay::draw(engine::Engine& engine, const std::vector<DebugLabel>& labels) {
+void Overlay::draw(app::Run& run, const std::vector<DebugLabel>& labels) {
     if (!visible) return;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
@@ -160,7 +164,7 @@ void Overlay::draw(engine::Engine& engine, const std::vector<DebugLabel>& labels
     ImGui::SetNextWindowPos({10, 10}, ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize({320, 460}, ImGuiCond_FirstUseEver);
     if (ImGui::Begin("Objects")) {
-        for (host::GameObject* root : engine.world().roots())
+        for (host::GameObject* root : run.world().roots())
             tree(*root);
     }
     ImGui::End();
@@ -172,12 +176,12 @@ void Overlay::draw(engine::Engine& engine, const std::vector<DebugLabel>& labels
 
     ImGui::SetNextWindowPos({730, 10}, ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize({260, 260}, ImGuiCond_FirstUseEver);
-    if (ImGui::Begin("Figures")) figures(engine);
+    if (ImGui::Begin("Figures")) figures(run);
     ImGui::End();
 
     ImGui::SetNextWindowPos({10, 480}, ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize({710, 220}, ImGuiCond_FirstUseEver);
-    if (ImGui::Begin("Log")) log(engine);
+    if (ImGui::Begin("Log")) log(run);
     ImGui::End();
 
     ImGui::Render();
@@ -229,8 +233,8 @@ void Overlay::inspector() {
     }
 }
 
-void Overlay::figures(engine::Engine& engine) {
-    host::World& world = engine.world();
+void Overlay::figures(app::Run& run) {
+    host::World& world = run.world();
     const host::Time& time = world.time();
     ImGui::Text("frame %d", time.frameCount());
     ImGui::Text("frame time %.2f ms (%.0f fps)", time.unscaledDeltaTime() * 1000.0,
@@ -248,23 +252,23 @@ void Overlay::figures(engine::Engine& engine) {
     ImGui::Text("agents %d: %d on the mesh, %d with a path", f.agents, f.agentsOnMesh, f.agentsWithPath);
 }
 
-void Overlay::log(engine::Engine& engine) {
-    const auto& entries = engine.log().entries();
+void Overlay::log(app::Run& run) {
+    const std::size_t entries = run.logSize();
     // Hiding leaves the run's log whole: scripts and probes still read it.
-    shownFrom_ = std::min(shownFrom_, entries.size());
+    shownFrom_ = std::min(shownFrom_, entries);
     ImGui::Checkbox("follow", &followLog_);
     ImGui::SameLine();
-    if (ImGui::Button("hide these")) shownFrom_ = entries.size();
+    if (ImGui::Button("hide these")) shownFrom_ = entries;
     ImGui::SameLine();
-    ImGui::Text("%zu entries", entries.size());
+    ImGui::Text("%zu entries", entries);
     ImGui::BeginChild("entries");
     ImGuiListClipper clipper;
-    clipper.Begin(static_cast<int>(entries.size() - shownFrom_));
+    clipper.Begin(static_cast<int>(entries - shownFrom_));
     while (clipper.Step())
         for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i) {
-            const engine::LogEntry& e = entries[shownFrom_ + static_cast<std::size_t>(i)];
-            ImGui::PushStyleColor(ImGuiCol_Text, levelColour(e.level));
-            ImGui::TextUnformatted(engine::LogRecorder::format(e).c_str());
+            const std::size_t entry = shownFrom_ + static_cast<std::size_t>(i);
+            ImGui::PushStyleColor(ImGuiCol_Text, levelColour(run.logLevel(entry)));
+            ImGui::TextUnformatted(run.logLine(entry).c_str());
             ImGui::PopStyleColor();
         }
     if (followLog_ && ImGui::GetScrollY() >= ImGui::GetScrollMaxY()) ImGui::SetScrollHereY(1);

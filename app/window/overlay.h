@@ -1,7 +1,9 @@
 #pragma once
 // The developer overlay (Dear ImGui): the object tree with active flags, the
 // selected object's components and designer fields (editable), frame time,
-// physics and navigation figures, and the log. Shown while `visible`.
+// physics and navigation figures, and the log. Shown while `visible`. It
+// walks and edits the run's objects through their host/ interfaces and the
+// registry, and reads the log through the run: nothing of the engine.
 #include "host/handle.h"
 
 #include <SDL.h>
@@ -12,8 +14,8 @@
 #include <string>
 #include <vector>
 
-namespace engine {
-class Engine;
+namespace app {
+class Run;
 }
 namespace host {
 class GameObject;
@@ -38,15 +40,15 @@ public:
     // True when the overlay took the event (the game should not see it).
     bool event(const SDL_Event& event);
     // After the UI pass, with the GL context current; `labels` over everything.
-    void draw(engine::Engine& engine, const std::vector<DebugLabel>& labels);
+    void draw(app::Run& run, const std::vector<DebugLabel>& labels);
 
     bool visible = false;
 
 private:
     void tree(host::GameObject& object);
     void inspector();
-    void figures(engine::Engine& engine);
-    void log(engine::Engine& engine);
+    void figures(app::Run& run);
+    void log(app::Run& run);
 
     host::Ref<host::GameObject> selected_;
     bool followLog_ = true;

@@ -1,6 +1,5 @@
 #include "play.h"
 
-#include "control_scheme.h"
 #include "frame_stats.h"
 #include "input_feed.h"
 #include "overlay.h"
@@ -10,11 +9,15 @@
 #include "sound_player.h"
 #include "ui_pass.h"
 
-#include "engine/engine.h"
-#include "script_runner.h"
+#include "run.h"
+
+#include "host/app.h"
+#include "host/time.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <iomanip>
+#include <sstream>
 #include <stdexcept>
 
 namespace window {
@@ -38,8 +41,8 @@ double scriptEnd(const app::Script& script, float fps) {
 
 class PlayLoop {
 public:
-    PlayLoop(const app::CommandLine& cl, SdlWindow& window, engine::Engine& engine, UiPass& ui, bool scripted)
-        : options_(cl.play), window_(window), engine_(engine), scripted_(scripted), ui_(ui),
+    PlayLoop(const app::CommandLine& cl, SdlWindow& window, app::Run& run, UiPass& ui, bool scripted)
+        : options_(cl.play), window_(window), run_(run), scripted_(scripted), ui_(ui),
           overlay_(window.handle(), window.glContext()) {
         for (const auto& s : options_.screenshots)
             pending_.push_back(s);
@@ -49,11 +52,13 @@ public:
 
     bool closed() const { return closed_; }
     const FrameStats& stats() const { return stats_; }
+    // The screenshots the run ended before, earliest first.
+    const std::vector<app::PlayOptions::Screenshot>& pending() const { return pending_; }
 
     // Window and input events, between frames. Scripted runs take only the
     // window's own events, so the same script gives the same frames.
     void events() {
-        host::Input& input = engine_.world().input();
+        host::Input& input = run_.world().input();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) closed_ = true;
@@ -69,8 +74,7 @@ public:
             // Mouse presses reach the on-screen joysticks, buttons and fields first.
             if (widgets(e, width)) continue;
             if (e.type == SDL_KEYDOWN && !e.key.repeat)
-                if (const auto key = keyFromScancode(e.key.keysym.scancode); key && isKeyboardControl(*key))
-                    useKeyboard(engine_.world());
+                if (const auto key = keyFromScancode(e.key.keysym.scancode)) run_.controls().keyUsed(*key);
             feed_.event(e, input, height);
         }
         if (scripted_)
@@ -82,16 +86,17 @@ public:
     // After each engine frame: sound, drawing, screenshots, swap.
     void afterFrame() {
         stats_.mark(FrameStats::Logic);
-        host::World& world = engine_.world();
+        host::World& world = run_.world();
         sound_.update(world);
         int width = 0, height = 0;
         window_.size(width, height);
-        scene_.draw(world, width, height);
+        const host::RenderView& view = run_.view(width, height);
+        scene_.draw(view, width, height);
         std::vector<DebugLabel> labels;
-        if (overlay_.visible) debugShapes(labels);
+        if (overlay_.visible) debugShapes(view, labels);
         stats_.mark(FrameStats::Drawing);
-        ui_.draw(engine_, width, height);
-        overlay_.draw(engine_, labels);
+        ui_.draw(view, run_.pointer(), width, height);
+        overlay_.draw(run_, labels);
         stats_.mark(FrameStats::Ui);
         const double now = world.time().realTime();
         while (!pending_.empty() && now + 1e-6 >= pending_.front().at) {
@@ -107,34 +112,33 @@ public:
 
 private:
     // The debug draw's current shapes, shown with the overlay.
-    void debugShapes(std::vector<DebugLabel>& labels) {
-        const engine::DebugDrawRecorder* recorder = engine_.debugShapes();
-        if (!recorder) return;
-        scene_.drawDebug(debugSegments(recorder->shapes()));
-        for (const engine::DebugShape& s : recorder->shapes())
-            if (s.kind == engine::DebugShape::Kind::Text)
+    void debugShapes(const host::RenderView& view, std::vector<DebugLabel>& labels) {
+        scene_.drawDebug(debugSegments(view.debugShapes));
+        for (const host::DebugShape& s : view.debugShapes)
+            if (s.kind == host::DebugShape::Kind::Text)
                 if (const auto at = scene_.toScreen(s.a)) labels.push_back({*at, s.text, s.color});
     }
 
     // A script points and presses through the input it feeds, so its clicks
     // land on whatever is drawn where it points, as a person's would.
     void scriptedInput() {
-        host::World& world = engine_.world();
-        const host::Input& input = world.input();
+        const host::Input& input = run_.world().input();
         if (input.getKeyDown(host::Key::F1)) overlay_.visible = !overlay_.visible;
         for (int k = 1; k < static_cast<int>(host::Key::Count); ++k)
-            if (const auto key = static_cast<host::Key>(k); input.getKeyDown(key) && isKeyboardControl(key))
-                useKeyboard(world);
+            if (const auto key = static_cast<host::Key>(k); input.getKeyDown(key))
+                run_.controls().keyUsed(key);
         int width = 0, height = 0;
         window_.size(width, height);
         const host::Vec2 p = input.mousePosition();
         const bool down = input.getMouseButtonDown(0), held = input.getMouseButton(0);
         // The frame after the button goes up still reaches the widgets: that is the click.
-        if (down || held || scriptHeld_)
-            ui_.pointer(engine_, p.x, static_cast<float>(height) - p.y, down, held);
+        if (down || held || scriptHeld_) run_.touch(p.x, static_cast<float>(height) - p.y, down, held);
         scriptHeld_ = held;
-        if (down && ui_.pressing()) useScreen(world);
+        if (down && pressing()) run_.controls().screenUsed();
     }
+
+    // Whether a touch is pressing a button or a stick.
+    bool pressing() { return run_.pointer().pressed() != nullptr; }
 
     // True when the widgets took the event.
     bool widgets(const SDL_Event& e, int width) {
@@ -146,28 +150,28 @@ private:
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (e.button.button != SDL_BUTTON_LEFT) return false;
-            if (ui_.pointer(engine_, static_cast<float>(e.button.x) * toPixels,
-                            static_cast<float>(e.button.y) * toPixels, e.type == SDL_MOUSEBUTTONDOWN,
-                            e.type == SDL_MOUSEBUTTONDOWN)) {
-                if (e.type == SDL_MOUSEBUTTONDOWN && ui_.pressing()) useScreen(engine_.world());
+            if (run_.touch(static_cast<float>(e.button.x) * toPixels,
+                           static_cast<float>(e.button.y) * toPixels, e.type == SDL_MOUSEBUTTONDOWN,
+                           e.type == SDL_MOUSEBUTTONDOWN)) {
+                if (e.type == SDL_MOUSEBUTTONDOWN && pressing()) run_.controls().screenUsed();
                 return true;
             }
             return false;
         case SDL_MOUSEMOTION:
             if (!(e.motion.state & SDL_BUTTON_LMASK)) return false;
-            return ui_.pointer(engine_, static_cast<float>(e.motion.x) * toPixels,
-                               static_cast<float>(e.motion.y) * toPixels, false, true);
+            return run_.touch(static_cast<float>(e.motion.x) * toPixels,
+                              static_cast<float>(e.motion.y) * toPixels, false, true);
         case SDL_TEXTINPUT:
-            if (!ui_.typing()) return false;
-            ui_.text(engine_, e.text.text);
+            if (!run_.pointer().typing()) return false;
+            run_.pointer().text(e.text.text);
             return true;
         case SDL_KEYDOWN:
             // While a field has the focus, keys type; their releases still reach the game.
-            if (!ui_.typing()) return false;
-            if (e.key.keysym.sym == SDLK_BACKSPACE) ui_.erase(engine_);
+            if (!run_.pointer().typing()) return false;
+            if (e.key.keysym.sym == SDLK_BACKSPACE) run_.pointer().erase();
             if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER ||
                 e.key.keysym.sym == SDLK_ESCAPE)
-                ui_.submit(engine_);
+                run_.pointer().submit();
             return true;
         default:
             return false;
@@ -176,7 +180,7 @@ private:
 
     const app::PlayOptions& options_;
     SdlWindow& window_;
-    engine::Engine& engine_;
+    app::Run& run_;
     bool scripted_;
     std::vector<app::PlayOptions::Screenshot> pending_;
     InputFeed feed_;
@@ -210,7 +214,7 @@ int runPlay(const app::CommandLine& cl, std::ostream& out, std::ostream& err) {
             err << "triform: " << *problem << '\n';
             return 2;
         }
-    const app::Script script = session.script ? app::readScript(*session.script) : app::Script{};
+    app::Script script = session.script ? app::readScript(*session.script) : app::Script{};
     const bool scripted = session.script.has_value();
 
     // The window opens before the settings, so a machine without a display writes nothing.
@@ -223,39 +227,26 @@ int runPlay(const app::CommandLine& cl, std::ostream& out, std::ostream& err) {
         return 2;
     }
 
-    engine::EngineOptions options;
-    options.content = session.content;
-    options.startScene = session.scene;
-    options.settings = session.settings;
-    options.seed = session.seed;
-    options.frameRate = session.fps;
-    options.logEcho = &out;
-    if (!scripted) options.clock = engine::FrameClock::measured();
-    engine::Engine engine(options);
-    engine.world().audio().setLogPlays(session.logSounds);
-
-    PlayLoop loop(cl, *window, engine, *ui, scripted);
-    app::ScriptRunner runner(engine, script, out);
-    if (!runner.applyBefore()) return 0;
-    engine.loadNow(session.scene ? *session.scene : engine.content()->bootstrapScene());
+    app::Run run(session, std::move(script), out, !scripted);
+    PlayLoop loop(cl, *window, run, *ui, scripted);
+    if (!run.started()) return 0;
 
     try {
         if (scripted) {
             app::RunLimits limits = session.limits;
             if (!limits.frames && !limits.seconds && !cl.play.screenshots.empty()) {
-                double last = scriptEnd(script, session.fps);
+                double last = scriptEnd(run.script(), session.fps);
                 for (const auto& s : cl.play.screenshots)
                     last = std::max(last, s.at);
                 limits.seconds = last + 2.0 / session.fps;
             }
-            runner.run(limits, [&] { loop.afterFrame(); });
+            run.play(limits, [&] { loop.afterFrame(); });
         } else {
             loop.events();
-            for (int frame = 0; !loop.closed() && !engine.world().app().quitRequested(); ++frame) {
+            for (int frame = 0; !loop.closed() && !run.world().app().quitRequested(); ++frame) {
                 if (session.limits.frames && frame >= *session.limits.frames) break;
-                if (session.limits.seconds && engine.world().time().realTime() >= *session.limits.seconds)
-                    break;
-                engine.step();
+                if (session.limits.seconds && run.world().time().realTime() >= *session.limits.seconds) break;
+                run.step();
                 loop.afterFrame();
             }
         }
@@ -267,6 +258,14 @@ int runPlay(const app::CommandLine& cl, std::ostream& out, std::ostream& err) {
         int width = 0, height = 0;
         window->size(width, height);
         loop.stats().print(out, width, height);
+    }
+    if (!loop.pending().empty()) {
+        const auto& shot = loop.pending().front();
+        std::ostringstream times;
+        times << std::fixed << std::setprecision(3) << "the run ended at " << run.world().time().realTime()
+              << " s, before the screenshot " << shot.file << " due at " << shot.at << " s";
+        err << "triform: " << times.str() << '\n';
+        return 2;
     }
     return 0;
 }

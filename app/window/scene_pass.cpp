@@ -67,15 +67,15 @@ void ScenePass::drawItem(const DrawItem& item, const Mat4& viewProjection, const
     glDrawArrays(GL_TRIANGLES, 0, m.count);
 }
 
-void ScenePass::draw(host::World& world, int width, int height) {
+void ScenePass::draw(const host::RenderView& view, int width, int height) {
     glViewport(0, 0, width, height);
     glClearColor(kSky.r, kSky.g, kSky.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    const CameraPose camera = findCamera(world);
+    const host::ViewCamera& camera = view.camera;
     const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
     const Mat4 viewProjection = Mat4::perspective(camera.fieldOfView, aspect, 0.1f, 500.0f) *
                                 Mat4::view(camera.position, camera.rotation);
-    const std::vector<DrawItem> items = collectDrawItems(world, camera.position);
+    const std::vector<DrawItem> items = collectDrawItems(view, camera.position);
     viewProjection_ = viewProjection;
     width_ = width;
     height_ = height;

@@ -6,7 +6,7 @@
 #include "gl.h"
 #include "shader.h"
 
-#include "host/world.h"
+#include "host/render_view.h"
 
 #include <array>
 #include <optional>
@@ -20,7 +20,7 @@ public:
     ScenePass(const ScenePass&) = delete;
     ScenePass& operator=(const ScenePass&) = delete;
 
-    void draw(host::World& world, int width, int height);
+    void draw(const host::RenderView& view, int width, int height);
     // Over the last drawn frame, through its camera, in front of everything.
     void drawDebug(const std::vector<DebugSegment>& segments);
     // Where a world point lands in the last drawn frame, in pixels from the

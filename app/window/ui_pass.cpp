@@ -7,10 +7,6 @@
 #include "ui_batch.h"
 #include "ui_font.h"
 
-#include "engine/engine.h"
-#include "host/ui.h"
-#include "kits/joystick/on_screen_joystick.h"
-
 #include <algorithm>
 #include <string>
 
@@ -27,10 +23,8 @@ host::Color tint(host::Color art, host::Color by) {
     return {art.r * by.r, art.g * by.g, art.b * by.b, art.a * by.a};
 }
 
-bool live(const host::Component* c) { return c && c->isActiveAndEnabled(); }
-
-Align alignOf(const host::Text& t) {
-    switch (t.alignment) {
+Align alignOf(host::TextAlignment alignment) {
+    switch (alignment) {
     case host::TextAlignment::Left:
         return Align::Start;
     case host::TextAlignment::Right:
@@ -59,10 +53,10 @@ struct Painter {
     const app::UiPointer& pointer;
     const UiFont& font;
 
-    void image(const host::UiElement& e, const host::Image& im) {
+    void image(const host::ViewWidget& e, const host::ViewWidget::Picture& im) {
         const host::UiRect& r = e.rect;
-        const std::string sprite = im.sprite ? im.sprite->name() : "";
-        const float fill = host::clamp01(im.fillAmount);
+        const std::string& sprite = im.sprite;
+        const float fill = host::clamp01(im.fill);
         const float radius = std::min(r.w, r.h) / 2;
         const float px = std::max(1.0f, 2 * e.scale);
         if (sprite == "timer ring" || sprite == "reticle") {
@@ -98,9 +92,9 @@ struct Painter {
         }
     }
 
-    void field(const host::UiElement& e, const host::InputField& f) {
+    void field(const host::ViewWidget& e, const host::ViewWidget::Field& f) {
         const host::UiRect& r = e.rect;
-        const bool focused = pointer.focused() == &f;
+        const bool focused = pointer.focusedObject() == e.object;
         const float px = std::max(1.0f, 2 * e.scale);
         batch.roundedRect(r, 6 * e.scale, f.interactable ? kLight : host::Color{0.8f, 0.8f, 0.8f, 1});
         batch.frame(r, 6 * e.scale, focused ? 2 * px : px,
@@ -110,48 +104,40 @@ struct Painter {
         const float size = std::min(r.h * 0.5f, 24 * e.scale);
         const bool empty = f.text.empty();
         // An empty field shows its name, as a placeholder would.
-        batch.text(empty ? e.object->name() : f.text, inner, size, Align::Start,
+        batch.text(empty ? e.name : f.text, inner, size, Align::Start,
                    empty ? host::Color{0.5f, 0.5f, 0.55f, 1} : kDark);
     }
 
-    void label(const host::UiElement& e, const host::Image* im) {
+    void label(const host::ViewWidget& e) {
         // A button drawn without words of its own shows its name, as its picture would.
         const host::UiRect& r = e.rect;
         const float pad = 6 * e.scale;
         const host::UiRect inner{r.x + pad, r.y, std::max(0.0f, r.w - 2 * pad), r.h};
         float size = std::min(r.h * 0.4f, 22 * e.scale);
-        const std::string& name = e.object->name();
+        const std::string& name = e.name;
         // One line where it fits at a readable size.
         if (const float w = font.width(name, size); w > inner.w && w > 0)
             size = std::max(size * inner.w / w, std::min(size, 12 * e.scale));
-        const bool onButtonArt = !live(im) || (im->sprite && im->sprite->name() == "button");
+        const bool onButtonArt = !e.image || e.image->sprite == "button";
         batch.text(name, inner, size, Align::Center, onButtonArt ? kDark : kLight);
     }
 
     // A button with no picture of its own still looks like one, so a player sees it can be pressed.
-    void bareButton(const host::UiElement& e) {
+    void bareButton(const host::ViewWidget& e) {
         const float corner = std::min(8 * e.scale, std::min(e.rect.w, e.rect.h) / 2);
         const bool pressed = pointer.pressed() == e.object;
         batch.roundedRect(e.rect, corner, pressed ? host::Color{0.72f, 0.57f, 0.17f, 1} : kButton);
         batch.frame(e.rect, corner, std::max(1.0f, 2 * e.scale), kButtonEdge);
     }
 
-    void stick(const host::UiElement& e, const OnScreenJoystick& j) {
+    void stick(const host::ViewWidget& e, host::Vec2 deflection) {
         const host::UiRect& r = e.rect;
         const float radius = std::min(r.w, r.h) / 2;
         batch.disc(r.center(), radius, {0.05f, 0.05f, 0.08f, 0.35f});
         batch.ring(r.center(), radius, radius - std::max(1.0f, 3 * e.scale), 1, {1, 1, 1, 0.6f});
-        batch.disc(app::joystickKnob(r, j.stick), radius * 0.4f, {1, 1, 1, 0.8f});
+        batch.disc(app::joystickKnob(r, deflection), radius * 0.4f, {1, 1, 1, 0.8f});
     }
 };
-
-bool hasOwnText(const host::GameObject& o) {
-    if (live(o.getComponent<host::Text>())) return true;
-    for (host::Transform* t : o.transform().children())
-        if (t->gameObject().activeInHierarchy() && live(t->gameObject().getComponent<host::Text>()))
-            return true;
-    return false;
-}
 
 } // namespace
 
@@ -244,48 +230,36 @@ UiPass::UiPass(const std::filesystem::path& fontFile) : font_(std::make_unique<F
 
 UiPass::~UiPass() = default;
 
-void UiPass::draw(engine::Engine& engine, int width, int height) {
-    width_ = static_cast<float>(width);
-    height_ = static_cast<float>(height);
+void UiPass::draw(const host::RenderView& view, const app::UiPointer& pointer, int width, int height) {
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
     if (width <= 0 || height <= 0) return;
     if (!gpu_) gpu_ = std::make_unique<Gpu>(*font_);
 
     UiBatch batch(*font_);
-    Painter paint{batch, pointer_, *font_};
-    for (const host::UiElement& e : host::layoutScreen(engine.world(), width_, height_)) {
-        const host::GameObject& o = *e.object;
-        const auto* image = o.getComponent<host::Image>();
-        const auto* button = o.getComponent<host::Button>();
-        if (live(image))
-            paint.image(e, *image);
-        else if (live(button))
+    Painter paint{batch, pointer, *font_};
+    for (const host::ViewWidget& e : view.widgets) {
+        if (e.image)
+            paint.image(e, *e.image);
+        else if (e.button)
             paint.bareButton(e);
-        if (const auto* field = o.getComponent<host::InputField>(); live(field)) paint.field(e, *field);
-        if (const auto* text = o.getComponent<host::Text>(); live(text))
-            batch.text(text->text, e.rect, static_cast<float>(text->fontSize) * e.scale, alignOf(*text),
-                       text->color);
-        if (live(button) && !hasOwnText(o)) paint.label(e, image);
-        if (const auto* stick = o.getComponent<OnScreenJoystick>(); live(stick)) paint.stick(e, *stick);
+        if (e.field) paint.field(e, *e.field);
+        if (const auto& text = e.text)
+            batch.text(text->text, e.rect, static_cast<float>(text->fontSize) * e.scale,
+                       alignOf(text->alignment), text->color);
+        if (e.button && !e.hasOwnText) paint.label(e);
+        if (e.stick) paint.stick(e, *e.stick);
     }
     // The controls, along the bottom edge over everything the game draws.
     // One line across the window: smaller in a narrow one, and on two lines only below a readable size.
-    float px = std::max(11.0f, height_ / 48);
-    if (const float w = font_->width(kHelpLine, px); w > width_ * 0.98f)
-        px = std::max(9.0f, px * width_ * 0.98f / w);
-    const float lines = font_->width(kHelpLine, px) > width_ * 0.98f ? 2 : 1;
+    float px = std::max(11.0f, h / 48);
+    if (const float line = font_->width(kHelpLine, px); line > w * 0.98f)
+        px = std::max(9.0f, px * w * 0.98f / line);
+    const float lines = font_->width(kHelpLine, px) > w * 0.98f ? 2 : 1;
     const float tall = px * 1.3f * lines + px * 0.3f;
-    batch.rect({0, height_ - tall, width_, tall}, {0, 0, 0, 0.35f});
-    batch.text(kHelpLine, {0, height_ - tall, width_, tall}, px, Align::Center, {1, 1, 1, 0.85f});
+    batch.rect({0, h - tall, w, tall}, {0, 0, 0, 0.35f});
+    batch.text(kHelpLine, {0, h - tall, w, tall}, px, Align::Center, {1, 1, 1, 0.85f});
     gpu_->draw(batch.vertices(), width, height);
 }
-
-bool UiPass::pointer(engine::Engine& engine, float x, float y, bool down, bool held) {
-    return pointer_.pointer(host::layoutScreen(engine.world(), width_, height_), {x, y}, down, held);
-}
-
-void UiPass::text(engine::Engine&, std::string_view utf8) { pointer_.text(utf8); }
-void UiPass::erase(engine::Engine&) { pointer_.erase(); }
-void UiPass::submit(engine::Engine&) { pointer_.submit(); }
-bool UiPass::typing() const { return pointer_.focused() != nullptr; }
 
 } // namespace window

@@ -1,10 +1,11 @@
 #include "engine/engine.h"
 
 #include "engine/content/content_error.h"
-#include "engine/frame/frame_loop.h"
-#include "engine/services/headless_app.h"
-#include "engine/navigation/navigation_system.h"
 #include "engine/content/scene_parser.h"
+#include "engine/frame/frame_loop.h"
+#include "engine/navigation/navigation_system.h"
+#include "engine/render/render_view_builder.h"
+#include "engine/services/headless_app.h"
 #include "engine/services/sqlite_settings.h"
 #include "engine/subsystem.h"
 #include "engine/world/world_impl.h"
@@ -57,6 +58,7 @@ void Engine::loadNow(std::string_view scene) {
         throw ContentError(content_ ? content_->root().string() : "<no content>", 0, 0,
                            "scene \"" + std::string(scene) + "\" does not exist");
     switcher_->switchNow(*world_, *content_->parse(*entry));
+    viewStale_ = true;
 }
 
 void Engine::loadJson(std::string_view text, const std::string& file) {
@@ -66,6 +68,7 @@ void Engine::loadJson(std::string_view text, const std::string& file) {
     else
         context.assets = &world_->assets();
     switcher_->switchNow(*world_, *parseScene(text, file, context));
+    viewStale_ = true;
 }
 
 host::Assets& Engine::assets() { return *HostAccess::impl(*world_).assets; }
@@ -73,6 +76,7 @@ host::Assets& Engine::assets() { return *HostAccess::impl(*world_).assets; }
 void Engine::step(int frames) {
     for (int i = 0; i < frames; ++i)
         stepFrame(*world_);
+    viewStale_ = true;
 }
 
 const DebugDrawRecorder* Engine::debugShapes() const {
@@ -81,6 +85,15 @@ const DebugDrawRecorder* Engine::debugShapes() const {
 
 void Engine::installDebugDraw(std::unique_ptr<host::DebugDraw> draw) {
     if (draw) HostAccess::impl(*world_).debugDraw = std::move(draw);
+}
+
+const host::RenderView& Engine::renderView(float screenWidth, float screenHeight) {
+    if (viewStale_ || view_.screenWidth != screenWidth || view_.screenHeight != screenHeight) {
+        const DebugDrawRecorder* recorder = debugShapes();
+        view_ = buildRenderView(*world_, screenWidth, screenHeight, recorder ? &recorder->shapes() : nullptr);
+        viewStale_ = false;
+    }
+    return view_;
 }
 
 } // namespace engine

@@ -2,11 +2,12 @@
 // A running host: world, content, settings and log, wired together. The
 // runner, the demo and every test build one of these.
 #include "engine/content/content.h"
-#include "engine/services/debug_draw_recorder.h"
+#include "engine/content/scene_switcher.h"
 #include "engine/frame/frame_clock.h"
+#include "engine/services/debug_draw_recorder.h"
 #include "engine/services/headless_adverts.h"
 #include "engine/services/log_recorder.h"
-#include "engine/content/scene_switcher.h"
+#include "host/render_view.h"
 #include "host/world.h"
 
 #include <cstdint>
@@ -60,6 +61,11 @@ public:
     const DebugDrawRecorder* debugShapes() const;
     void installDebugDraw(std::unique_ptr<host::DebugDraw> draw);
 
+    // What a front end draws, for a screen of this size in pixels: built on
+    // the first read after each frame (headless runs that never read it pay
+    // nothing) and again when the size changes.
+    const host::RenderView& renderView(float screenWidth, float screenHeight);
+
 private:
     std::unique_ptr<Content> content_;
     std::unique_ptr<host::Settings> settings_;
@@ -67,6 +73,8 @@ private:
     std::unique_ptr<host::World> world_;
     std::unique_ptr<LogRecorder> log_;
     SceneSwitcher* switcher_ = nullptr;
+    host::RenderView view_;
+    bool viewStale_ = true;
 };
 
 } // namespace engine

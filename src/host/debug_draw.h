@@ -4,9 +4,22 @@
 // A shape lasts the current frame, or `duration` game seconds when given.
 #include "host/math.h"
 
+#include <string>
 #include <string_view>
 
 namespace host {
+
+// A shape as drawn, for a front end.
+struct DebugShape {
+    enum class Kind { Line, Box, Sphere, Capsule, Text };
+    Kind kind;
+    Vec3 a;           // line start, box, sphere and text centre, capsule end
+    Vec3 b;           // line end, capsule end, box half extents
+    Quat rotation;    // boxes
+    float radius = 0; // spheres and capsules
+    std::string text;
+    Color color;
+};
 
 class DebugDraw {
 public:

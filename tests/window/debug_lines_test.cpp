@@ -8,7 +8,7 @@
 
 namespace {
 
-using engine::DebugShape;
+using host::DebugShape;
 using host::Vec3;
 
 DebugShape shape(DebugShape::Kind kind, Vec3 a, Vec3 b = {}, float radius = 0) {

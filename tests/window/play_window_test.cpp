@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -93,6 +94,21 @@ TEST_F(PlayWindow, GamePlayShowsThePlayerInTheMiddleThird) {
     EXPECT_LT(outside, middle / 20);
 }
 
+TEST_F(PlayWindow, AScreenshotDueAfterTheRunEndsIsAnError) {
+    const auto script = scratch_.dir() / "short.txt";
+    const auto early = scratch_.dir() / "early.png", late = scratch_.dir() / "late.png";
+    app_test::writeFile(script, "frame 2 probe active Player\n");
+    const app_test::Outcome o = app_test::runTriform(
+        {"play", "GamePlay", "--script", script.string(), "--settings", ":memory:", "--frames", "3",
+         "--screenshot", "0.02:" + early.string(), "--screenshot", "5:" + late.string()},
+        scratch_.dir());
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err, "triform: the run ended at 0.050 s, before the screenshot " + late.string() +
+                         " due at 5.000 s\n");
+    EXPECT_TRUE(std::filesystem::is_regular_file(early));
+    EXPECT_FALSE(std::filesystem::exists(late));
+}
+
 struct BadStart {
     const char* name;
     std::vector<std::string> args;
@@ -147,6 +163,12 @@ INSTANTIATE_TEST_SUITE_P(
                              nullptr,
                              2,
                              "triform: cannot write the screenshot /proc/shot.png"},
+                    // Played by hand, the run's length is measured: only the screenshot is named.
+                    BadStart{"ScreenshotAfterTheEnd",
+                             {"--screenshot", "30:late.png"},
+                             nullptr,
+                             2,
+                             "s, before the screenshot late.png due at 30.000 s"},
                     // Without a sound device the game runs silent.
                     BadStart{"NoSoundDevice", {}, nullptr, 0, ""},
                     BadStart{"Stats", {"--stats"}, nullptr, 0, ""}),

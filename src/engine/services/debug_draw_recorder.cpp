@@ -5,8 +5,8 @@ namespace engine {
 using Kind = DebugShape::Kind;
 
 void DebugDrawRecorder::add(DebugShape shape, float duration) {
-    shape.thisFrameOnly = !(duration > 0);
-    shape.until = shape.thisFrameOnly ? now_ : now_ + duration;
+    const bool thisFrameOnly = !(duration > 0);
+    expiry_.push_back({thisFrameOnly ? now_ : now_ + duration, thisFrameOnly});
     shapes_.push_back(std::move(shape));
 }
 
@@ -33,7 +33,17 @@ void DebugDrawRecorder::text(host::Vec3 at, std::string_view text, host::Color c
 
 void DebugDrawRecorder::beginFrame(double now) {
     now_ = now;
-    std::erase_if(shapes_, [now](const DebugShape& s) { return s.thisFrameOnly || now >= s.until; });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < shapes_.size(); ++i) {
+        if (expiry_[i].thisFrameOnly || now >= expiry_[i].until) continue;
+        if (i != kept) {
+            shapes_[kept] = std::move(shapes_[i]);
+            expiry_[kept] = expiry_[i];
+        }
+        ++kept;
+    }
+    shapes_.resize(kept);
+    expiry_.resize(kept);
 }
 
 } // namespace engine

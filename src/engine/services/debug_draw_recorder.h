@@ -8,19 +8,7 @@
 
 namespace engine {
 
-struct DebugShape {
-    enum class Kind { Line, Box, Sphere, Capsule, Text };
-    Kind kind;
-    host::Vec3 a;        // line start, box, sphere and text centre, capsule end
-    host::Vec3 b;        // line end, capsule end, box half extents
-    host::Quat rotation; // boxes
-    float radius = 0;    // spheres and capsules
-    std::string text;
-    host::Color color;
-    // Game time at which it goes; a shape without a duration goes with its frame.
-    double until = 0;
-    bool thisFrameOnly = true;
-};
+using DebugShape = host::DebugShape;
 
 class DebugDrawRecorder final : public host::DebugDraw {
 public:
@@ -36,9 +24,15 @@ public:
     const std::vector<DebugShape>& shapes() const { return shapes_; }
 
 private:
+    struct Expiry {
+        // Game time at which it goes; a shape without a duration goes with its frame.
+        double until = 0;
+        bool thisFrameOnly = true;
+    };
     void add(DebugShape shape, float duration);
     double now_ = 0;
     std::vector<DebugShape> shapes_;
+    std::vector<Expiry> expiry_; // one per shape
 };
 
 } // namespace engine

@@ -1,0 +1,65 @@
+#include "run.h"
+
+#include "script_runner.h"
+
+#include "engine/engine.h"
+
+namespace app {
+
+namespace {
+
+engine::EngineOptions engineOptions(const SessionOptions& options, std::ostream& out, bool measuredClock) {
+    engine::EngineOptions e;
+    e.content = options.content;
+    // Checked before the engine opens the settings, so a mistyped name leaves no database behind.
+    e.startScene = options.scene;
+    e.settings = options.settings;
+    e.seed = options.seed;
+    e.frameRate = options.fps;
+    e.logEcho = &out;
+    if (measuredClock) e.clock = engine::FrameClock::measured();
+    return e;
+}
+
+} // namespace
+
+Run::Run(const SessionOptions& options, Script script, std::ostream& out, bool measuredClock)
+    : script_(std::move(script)),
+      engine_(std::make_unique<engine::Engine>(engineOptions(options, out, measuredClock))),
+      controls_(engine_->world()) {
+    engine_->world().audio().setLogPlays(options.logSounds);
+    runner_ = std::make_unique<ScriptRunner>(*engine_, script_, out);
+    if (!runner_->applyBefore()) return;
+    engine_->loadNow(options.scene ? *options.scene : engine_->content()->bootstrapScene());
+    started_ = true;
+}
+
+Run::~Run() = default;
+
+void Run::play(const RunLimits& limits, const std::function<void()>& afterFrame) {
+    runner_->run(limits, afterFrame);
+}
+
+void Run::step() { engine_->step(); }
+
+host::World& Run::world() { return engine_->world(); }
+
+const host::RenderView& Run::view(int width, int height) {
+    width_ = static_cast<float>(width);
+    height_ = static_cast<float>(height);
+    return engine_->renderView(width_, height_);
+}
+
+bool Run::touch(float x, float y, bool down, bool held) {
+    return pointer_.pointer(host::layoutScreen(engine_->world(), width_, height_), {x, y}, down, held);
+}
+
+std::size_t Run::logSize() const { return engine_->log().entries().size(); }
+
+host::LogLevel Run::logLevel(std::size_t entry) const { return engine_->log().entries()[entry].level; }
+
+std::string Run::logLine(std::size_t entry) const {
+    return engine::LogRecorder::format(engine_->log().entries()[entry]);
+}
+
+} // namespace app

@@ -1,0 +1,78 @@
+#pragma once
+// A started run: the engine on the content and settings, the script's
+// `before` lines applied and the first scene loaded. `triform run` and every
+// front end start a run this one way. A front end reaches the game only
+// through what this offers (no engine header here): the render view to draw,
+// the input to feed, the control mode policy, the widgets' touches, and for
+// the developer overlay the world's objects (host/ interfaces) and the log.
+#include "script.h"
+#include "session_options.h"
+#include "ui_pointer.h"
+
+#include "host/log.h"
+#include "host/render_view.h"
+#include "host/world.h"
+#include "kits/vehicle/control_mode_policy.h"
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+class ScriptRunner;
+
+class Run {
+public:
+    // Throws ScriptError, engine::ContentError or engine::SettingsError for a
+    // start that cannot go ahead; nothing is written to the settings then.
+    // `measuredClock`: frames last the real time they take (a window played
+    // by hand), else the fixed frame of the options' rate.
+    Run(const SessionOptions& options, Script script, std::ostream& out, bool measuredClock = false);
+    ~Run();
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+
+    // False when a `before` line quit: nothing is to be run.
+    bool started() const { return started_; }
+    const Script& script() const { return script_; }
+
+    // The script's frames, as `triform run` plays them.
+    void play(const RunLimits& limits, const std::function<void()>& afterFrame = {});
+    // One frame, for a run played by hand.
+    void step();
+
+    host::World& world();
+    engine::Engine& engine() { return *engine_; }
+
+    // The last frame as seen on a screen of this size in pixels.
+    const host::RenderView& view(int width, int height);
+    ControlModePolicy& controls() { return controls_; }
+
+    // A touch at screen pixel (x, y) on the widgets as last viewed; see UiPointer.
+    bool touch(float x, float y, bool down, bool held);
+    UiPointer& pointer() { return pointer_; }
+
+    // The run's log so far.
+    std::size_t logSize() const;
+    host::LogLevel logLevel(std::size_t entry) const;
+    std::string logLine(std::size_t entry) const;
+
+private:
+    Script script_;
+    std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<ScriptRunner> runner_;
+    ControlModePolicy controls_;
+    UiPointer pointer_;
+    float width_ = 0, height_ = 0;
+    bool started_ = false;
+};
+
+} // namespace app

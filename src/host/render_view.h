@@ -1,0 +1,131 @@
+#pragma once
+// What a front end draws for one frame, read-only: the host builds it from
+// the world after each frame, and every front end (the window, a browser
+// build, headless tests) draws this and nothing else of the world. The rules
+// that decide what is drawn live here, once:
+//
+// - Camera: the active object tagged "MainCamera", else the one tagged
+//   "carcamera", else the first active scene root whose name ends in
+//   "Camera"; a scene with none (the menu) is seen from a fixed viewpoint at
+//   (1, 1.4, 0), pitched 8 degrees down, in front of its stage. Field of view
+//   60 degrees.
+// - Renderers: every active and enabled `Renderer` whose mesh names a
+//   primitive, except those on an object with a `Line` (the line draws it).
+//   A renderer casts a shadow unless it is a plane or reaches below the
+//   ground (its centre less half its largest scale is below -0.25): the
+//   ground itself.
+// - Lines: every active and enabled `Line`, in world space.
+// - Fragments: the pieces of a broken body carry a box collider and no
+//   renderer; an active object whose name ends in " fragment", with a
+//   `BoxCollider` and without a `Renderer`, is drawn as a box of the
+//   collider's size.
+// - Widgets: the screen's layout (host/ui_layout.h) for the screen size the
+//   front end gave, with what each widget shows.
+// - Debug shapes: those current in the headless debug draw.
+//
+// Poses are the world poses after the frame. A renderer or fragment that
+// rides a body the physics moves (`ridesBody`) is where a pose between the
+// last two physics steps would go.
+#include "host/debug_draw.h"
+#include "host/math.h"
+#include "host/renderer.h"
+#include "host/ui.h"
+#include "host/ui_layout.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host {
+
+class GameObject;
+
+struct ViewCamera {
+    Vec3 position;
+    Quat rotation;
+    float fieldOfView = 60;
+    // The scene's camera object; null for the fixed viewpoint.
+    const GameObject* object = nullptr;
+};
+
+// A material as drawn: its colour times its main texture's (white without one).
+struct ViewMaterial {
+    bool present = false;
+    Color color;
+    Color texture = Color::white();
+};
+
+struct ViewRenderer {
+    const GameObject* object = nullptr;
+    PrimitiveMesh mesh = PrimitiveMesh::Box;
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale{1, 1, 1}; // world scale: the mesh's size, a unit primitive scaled
+    ViewMaterial material;
+    bool castsShadow = true;
+    bool ridesBody = false;
+};
+
+struct ViewLine {
+    Vec3 start, end;
+    float startWidth = 1, endWidth = 1;
+    // Its object's renderer, when it has one, colours it.
+    bool hasRenderer = false;
+    ViewMaterial material;
+};
+
+struct ViewFragment {
+    const GameObject* object = nullptr;
+    Vec3 position;
+    Quat rotation;
+    Vec3 size{1, 1, 1};
+    bool ridesBody = false;
+};
+
+// One laid-out widget and what it shows; the parts it lacks (or has
+// disabled) are empty.
+struct ViewWidget {
+    // Identifies the widget, to match what a touch is pressing or focused on.
+    const GameObject* object = nullptr;
+    std::string name;
+    UiRect rect;
+    float scale = 1; // of its canvas, for font sizes and strokes
+    int parent = -1;
+
+    struct Picture {
+        std::string sprite; // empty: a plain rectangle
+        Color color = Color::white();
+        float fill = 1; // as set: may lie outside 0..1
+    };
+    struct Field {
+        std::string text;
+        bool interactable = true;
+    };
+    struct Words {
+        std::string text;
+        Color color = Color::black();
+        int fontSize = 14;
+        TextAlignment alignment = TextAlignment::Center;
+    };
+    std::optional<Picture> image;
+    bool button = false;
+    // A live text on the widget or on an active child of it.
+    bool hasOwnText = false;
+    std::optional<Field> field;
+    std::optional<Words> text;
+    // An on-screen stick's deflection, each axis -1 to 1.
+    std::optional<Vec2> stick;
+};
+
+struct RenderView {
+    int frame = 0; // the frame it shows
+    float screenWidth = 0, screenHeight = 0;
+    ViewCamera camera;
+    std::vector<ViewRenderer> renderers; // in creation order
+    std::vector<ViewLine> lines;
+    std::vector<ViewFragment> fragments;
+    std::vector<ViewWidget> widgets;     // in drawing order
+    std::vector<DebugShape> debugShapes; // in the order they were drawn
+};
+
+} // namespace host
