@@ -21,7 +21,8 @@ endif()
 foreach(expected
         "src/flow/menu/engine_include.cpp: \"engine/engine.h\": src/flow/menu/ may include host/, kits/car/, flow/level_manager.h, flow/ads/, flow/menu/ only"
         "src/kits/vehicle/other_kit.cpp: \"kits/car/car_controller.h\": src/kits/vehicle/ may include host/, kits/vehicle/ only"
-        "src/hero/library.cpp: <btBulletDynamicsCommon.h> is not a standard library header")
+        "src/hero/library.cpp: <btBulletDynamicsCommon.h> is not a standard library header"
+        "app/window/engine_include.cpp: \"engine/engine.h\": app/window/ may include host/, app/window/ only")
   string(FIND "${out}" "${expected}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "missing \"${expected}\" in:\n${out}")
