@@ -13,7 +13,8 @@ const char* const kUsage = R"(usage:
       the built-in scripted play-through, then a summary line
   triform run [SCENE] [--script FILE] [--frames N] [--seconds S] [--fps F]
               [--settings PATH] [--content DIR] [--seed N] [--sounds]
-      runs SCENE (default: the bootstrap scene) headless with a script;
+      runs SCENE headless with a script (default: the scene of the script's
+      first line "# scene: NAME", else the bootstrap scene);
       --sounds logs every clip played as "sound OBJECT CLIP"
   triform play [SCENE] [--settings PATH] [--seed N] [--width W --height H] [--script FILE]
                [--screenshot T:FILE ...] [--frames N] [--font FILE] [--stats] [--content DIR]
@@ -21,6 +22,8 @@ const char* const kUsage = R"(usage:
       writes the frame at unscaled time T to a PNG
   triform cml ...
       markup-document tools (triform cml --help)
+  triform content fmt [--check] [--content DIR] [FILE...]
+      puts content JSON files in their canonical layout; --check only lists those that are not
   triform --help
 )";
 

@@ -2,13 +2,18 @@
 
 namespace app {
 
+std::optional<std::string> startScene(const SessionOptions& options, const Script& script) {
+    return options.scene ? options.scene : script.scene;
+}
+
 void runSession(const SessionOptions& options, std::ostream& out,
                 const std::function<void(engine::Engine&)>& afterFrame) {
     const Script script = options.script ? readScript(*options.script) : Script{};
     engine::EngineOptions engineOptions;
     engineOptions.content = options.content;
     // Checked before the engine opens the settings, so a mistyped name leaves no database behind.
-    engineOptions.startScene = options.scene;
+    const std::optional<std::string> scene = startScene(options, script);
+    engineOptions.startScene = scene;
     engineOptions.settings = options.settings;
     engineOptions.seed = options.seed;
     engineOptions.frameRate = options.fps;
@@ -18,7 +23,7 @@ void runSession(const SessionOptions& options, std::ostream& out,
 
     ScriptRunner runner(engine, script, out);
     if (!runner.applyBefore()) return;
-    engine.loadNow(options.scene ? *options.scene : engine.content()->bootstrapScene());
+    engine.loadNow(scene ? *scene : engine.content()->bootstrapScene());
     if (afterFrame)
         runner.run(options.limits, [&] { afterFrame(engine); });
     else

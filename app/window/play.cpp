@@ -225,7 +225,8 @@ int runPlay(const app::CommandLine& cl, std::ostream& out, std::ostream& err) {
 
     engine::EngineOptions options;
     options.content = session.content;
-    options.startScene = session.scene;
+    const std::optional<std::string> scene = app::startScene(session, script);
+    options.startScene = scene;
     options.settings = session.settings;
     options.seed = session.seed;
     options.frameRate = session.fps;
@@ -237,7 +238,7 @@ int runPlay(const app::CommandLine& cl, std::ostream& out, std::ostream& err) {
     PlayLoop loop(cl, *window, engine, *ui, scripted);
     app::ScriptRunner runner(engine, script, out);
     if (!runner.applyBefore()) return 0;
-    engine.loadNow(session.scene ? *session.scene : engine.content()->bootstrapScene());
+    engine.loadNow(scene ? *scene : engine.content()->bootstrapScene());
 
     try {
         if (scripted) {
