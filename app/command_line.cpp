@@ -16,8 +16,9 @@ const char* const kDemoUsage =
 
 const char* const kRunUsage = R"(  triform run [SCENE] [--script FILE] [--frames N] [--seconds S] [--fps F]
               [--settings PATH] [--content DIR] [--seed N] [--sounds]
-      runs SCENE (default: the scene the script's "# scene: NAME" line names, else the bootstrap
-      scene) headless with a script; --sounds logs every clip played as "sound OBJECT CLIP"
+      runs SCENE headless with a script (default: the scene of the script's
+      first line "# scene: NAME", else the bootstrap scene);
+      --sounds logs every clip played as "sound OBJECT CLIP"
 )";
 
 const char* const kPlayUsage =
@@ -32,6 +33,8 @@ const std::string kUsage = std::string("usage:\n") + kDemoUsage + kRunUsage + kP
       markup-document tools (triform cml --help)
   triform bake [--content DIR] [--check]
       bakes every scene's navigation mesh, or checks the bakes (triform bake --help)
+  triform content fmt [--check] [--content DIR] [FILE...]
+      puts content JSON files in their canonical layout; --check only lists those that are not
   triform --help
 )";
 

@@ -1,6 +1,7 @@
 #include "bake_command.h"
 #include "cml_command.h"
 #include "command_line.h"
+#include "content_command.h"
 #include "demo.h"
 #include "script.h"
 #include "session.h"
@@ -72,6 +73,10 @@ int main(int argc, char** argv) {
         if (argc > 1 && std::string_view(argv[1]) == "bake") {
             status = runBakeCommand({argv + 2, argv + argc}, engine::Content::locate(executablePath(argv[0])),
                                     std::cout, std::cerr);
+        } else if (argc > 1 && std::string_view(argv[1]) == "content") {
+            status =
+                runContentCommand({argv + 2, argv + argc}, engine::Content::locate(executablePath(argv[0])),
+                                  std::cout, std::cerr);
         } else {
             app::CommandLine cl = app::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
             status = start(cl, argv[0]);

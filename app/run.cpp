@@ -8,11 +8,12 @@ namespace app {
 
 namespace {
 
-engine::EngineOptions engineOptions(const SessionOptions& options, std::ostream& out, bool measuredClock) {
+engine::EngineOptions engineOptions(const SessionOptions& options, const std::optional<std::string>& scene,
+                                    std::ostream& out, bool measuredClock) {
     engine::EngineOptions e;
     e.content = options.content;
     // Checked before the engine opens the settings, so a mistyped name leaves no database behind.
-    e.startScene = options.scene;
+    e.startScene = scene;
     e.settings = options.settings;
     e.seed = options.seed;
     e.frameRate = options.fps;
@@ -23,14 +24,19 @@ engine::EngineOptions engineOptions(const SessionOptions& options, std::ostream&
 
 } // namespace
 
+std::optional<std::string> startScene(const SessionOptions& options, const Script& script) {
+    return options.scene ? options.scene : script.scene;
+}
+
 Run::Run(const SessionOptions& options, Script script, std::ostream& out, bool measuredClock)
-    : script_(std::move(script)),
-      engine_(std::make_unique<engine::Engine>(engineOptions(options, out, measuredClock))),
+    : script_(std::move(script)), engine_(std::make_unique<engine::Engine>(engineOptions(
+                                      options, startScene(options, script_), out, measuredClock))),
       controls_(engine_->world()) {
     engine_->world().audio().setLogPlays(options.logSounds);
     runner_ = std::make_unique<ScriptRunner>(*engine_, script_, out);
     if (!runner_->applyBefore()) return;
-    engine_->loadNow(options.scene ? *options.scene : engine_->content()->bootstrapScene());
+    const std::optional<std::string> scene = startScene(options, script_);
+    engine_->loadNow(scene ? *scene : engine_->content()->bootstrapScene());
     started_ = true;
 }
 

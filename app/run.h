@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -28,6 +29,10 @@ class Engine;
 namespace app {
 
 class ScriptRunner;
+
+// The scene a run starts in: the SCENE argument, else the scene the script
+// names, else none (the content's bootstrap scene).
+std::optional<std::string> startScene(const SessionOptions& options, const Script& script);
 
 class Run {
 public:

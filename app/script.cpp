@@ -247,6 +247,16 @@ private:
     size_t next_ = 0;
 };
 
+// The NAME of a line "# scene: NAME", which is still a comment to the lexer.
+std::optional<std::string> sceneLine(std::string_view line, const std::string& file) {
+    constexpr std::string_view kPrefix = "# scene:";
+    if (!line.starts_with(kPrefix)) return std::nullopt;
+    const std::string_view blanks = " \t\r";
+    const size_t from = line.find_first_not_of(blanks, kPrefix.size());
+    if (from == std::string_view::npos) throw ScriptError(file + ":1: \"# scene:\" needs a scene name");
+    return std::string(line.substr(from, line.find_last_not_of(blanks) + 1 - from));
+}
+
 } // namespace
 
 Script parseScript(std::string_view text, const std::string& file) {
@@ -259,6 +269,7 @@ Script parseScript(std::string_view text, const std::string& file) {
         const size_t endLength = nl == std::string_view::npos ? 0 : text.substr(nl, 2) == "\r\n" ? 2 : 1;
         text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + endLength);
         ++number;
+        if (number == 1) script.scene = sceneLine(raw, file);
         std::string error;
         auto lexed = lexLine(raw, error);
         if (!lexed) throw ScriptError(file + ":" + std::to_string(number) + ": " + error);

@@ -8,6 +8,7 @@
 #include "host/reflect.h"
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -78,6 +79,8 @@ struct Command {
 
 struct Script {
     std::vector<Command> commands;
+    // The scene it is written for, from a first line "# scene: NAME".
+    std::optional<std::string> scene;
 };
 
 // `file` names the script in messages. Throws ScriptError for the first bad line.

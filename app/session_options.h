@@ -18,7 +18,7 @@ struct SessionOptions {
     std::string settings;
     std::uint64_t seed = 1;
     float fps = 60;
-    std::optional<std::string> scene; // default: the content's bootstrap scene
+    std::optional<std::string> scene; // default: see startScene()
     std::optional<std::filesystem::path> script;
     RunLimits limits;
     bool logSounds = false; // a log line for every clip played

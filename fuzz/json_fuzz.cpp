@@ -3,8 +3,10 @@
 //  - nothing but ParseError escapes, and it points at a place in the text;
 //  - every value read has a position inside the text;
 //  - no object keeps two members with one key;
-//  - the document written back out reads as the same document.
+//  - the document written back out reads as the same document, numbers with
+//    the same text, and writing that again changes nothing.
 #include "engine/content/json.h"
+#include "engine/content/json_writer.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -24,44 +26,6 @@ void require(bool condition, const char* what) {
     std::abort();
 }
 
-void append(std::string& out, const Value& v) {
-    switch (v.kind) {
-    case Kind::Null:
-        out += "null";
-        return;
-    case Kind::Bool:
-        out += v.boolean ? "true" : "false";
-        return;
-    case Kind::Number: {
-        char digits[32];
-        std::snprintf(digits, sizeof digits, "%.17g", v.number);
-        out += digits;
-        return;
-    }
-    case Kind::String:
-        out += engine::json::quote(v.string);
-        return;
-    case Kind::Array:
-        out += '[';
-        for (size_t i = 0; i < v.items.size(); ++i) {
-            if (i) out += ',';
-            append(out, v.items[i]);
-        }
-        out += ']';
-        return;
-    case Kind::Object:
-        out += '{';
-        for (size_t i = 0; i < v.members.size(); ++i) {
-            if (i) out += ',';
-            out += engine::json::quote(v.members[i].first);
-            out += ':';
-            append(out, v.members[i].second);
-        }
-        out += '}';
-        return;
-    }
-}
-
 bool same(const Value& a, const Value& b) {
     if (a.kind != b.kind) return false;
     switch (a.kind) {
@@ -70,7 +34,7 @@ bool same(const Value& a, const Value& b) {
     case Kind::Bool:
         return a.boolean == b.boolean;
     case Kind::Number:
-        return a.number == b.number;
+        return a.numberText == b.numberText && a.number == b.number;
     case Kind::String:
         return a.string == b.string;
     case Kind::Array:
@@ -115,8 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     checkTree(doc, lines);
-    std::string written;
-    append(written, doc);
+    const std::string written = engine::json::write(doc);
     Value again;
     try {
         again = engine::json::parse(written);
@@ -124,5 +87,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(false, "a written document reads back");
     }
     require(same(doc, again), "a written document reads back as the same document");
+    require(engine::json::write(again) == written, "a written document is its own canonical form");
     return 0;
 }

@@ -94,6 +94,21 @@ TEST_F(RunCommand, StartsTheSceneNamedOnTheCommandLine) {
     EXPECT_EQ(o.out, "probe text Sign = welcome\n");
 }
 
+TEST_F(RunCommand, StartsTheSceneTheScriptNamesUnlessTheCommandLineNamesOne) {
+    const std::string script = "# scene: Other\nframe 1 probe text Sign\nframe 1 probe active Level\n";
+    Outcome o = run(script);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out, "probe text Sign = welcome\n"
+                     "[0 0.000] error: script line 3: no object \"Level\"\n");
+    o = run(script, {"Boot"});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out, "[0 0.000] error: script line 2: no object \"Sign\"\n"
+                     "probe active Level = false\n");
+    o = run("# scene: Mars\n");
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err, content.string() + ": scene \"Mars\" does not exist\n");
+}
+
 TEST_F(RunCommand, FrameRateAndLimitsChooseTheFrames) {
     // 20 frames a second for one second: the frame starting at 0.95 s (after frame 19) is the last.
     Outcome o = run("at 0.95 click Canvas/Go\nat 1.0 click Canvas/Go\n", {"--fps", "20", "--seconds", "1"});

@@ -92,6 +92,19 @@ struct BadLine {
     friend void PrintTo(const BadLine& b, std::ostream* os) { *os << b.line; }
 };
 
+TEST(ScriptParse, TheFirstLineMayNameTheScene) {
+    EXPECT_EQ(app::parseScript("# scene: Hero Park  \r\nat 1 quit\n", "t.txt").scene, "Hero Park");
+    EXPECT_EQ(app::parseScript("#scene: Outpost\n", "t.txt").scene, std::nullopt);
+    EXPECT_EQ(app::parseScript("\n# scene: Outpost\n", "t.txt").scene, std::nullopt);
+    EXPECT_EQ(app::parseScript("", "t.txt").scene, std::nullopt);
+    try {
+        app::parseScript("# scene:  \n", "t.txt");
+        FAIL() << "accepted a scene line without a name";
+    } catch (const app::ScriptError& e) {
+        EXPECT_STREQ(e.what(), "t.txt:1: \"# scene:\" needs a scene name");
+    }
+}
+
 class ScriptParseErrors : public ::testing::TestWithParam<BadLine> {};
 
 TEST_P(ScriptParseErrors, NameFileLineAndFault) {

@@ -376,6 +376,7 @@ private:
             if (negativeExponent) exponent = -exponent;
         }
         value.kind = Kind::Number;
+        value.numberText.assign(start, p_);
         const auto result = std::from_chars(start, p_, value.number);
         if (result.ec != std::errc::result_out_of_range) return;
 

@@ -12,7 +12,7 @@ namespace engine::json {
 // Arrays and objects nested deeper than this are rejected rather than
 // recursed into, so hostile or broken files cannot exhaust the stack.
 inline constexpr int kMaxDepth = 512;
-// Documents with more values are rejected: each value costs about a hundred
+// Documents with more values are rejected: each value costs about 140
 // bytes, so a file of small values could otherwise need gigabytes.
 inline constexpr int kMaxValues = 1'000'000;
 
@@ -23,6 +23,8 @@ struct Value {
     bool boolean = false;
     double number = 0;
     std::string string;
+    // A number's text as the document wrote it, so a writer can keep it.
+    std::string numberText;
     std::vector<Value> items;
     std::vector<std::pair<std::string, Value>> members; // in document order
     // 1-based position of the value's first character. Columns count code
