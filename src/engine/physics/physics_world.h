@@ -1,6 +1,10 @@
 #pragma once
 // The Bullet world behind host::Physics: one per host world, stepped by the
 // frame loop at the fixed step.
+//
+// No pose or velocity that is not a finite number crosses between the host
+// and Bullet, either way: the object keeps its last finite pose (a body at
+// rest, back in the simulation) and one error names it, once per object.
 #include "engine/physics/contact_events.h"
 #include "engine/physics/dynamics_world.h"
 #include "engine/physics/physics_records.h"
