@@ -171,6 +171,9 @@ private:
         std::string error;
         auto v = parseFieldValue(c.field->type, take("value").text, error);
         if (!v) fail(error);
+        if (c.field->range && !v->isReference)
+            if (auto outside = c.field->range->firstOutside(v->literal))
+                fail(c.field->range->fault(c.type->name + "." + c.field->name, *outside));
         c.value = std::move(*v);
         c.hasValue = true;
     }

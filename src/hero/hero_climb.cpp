@@ -62,7 +62,9 @@ void HeroCtrl::_Climb() {
 }
 
 void HeroCtrl::MatchP(float dist, float desiredDist, host::Vec3 positive, host::Vec3 negative) {
-    if (sameToTwoDecimals(dist, desiredDist)) return;
+    // The slow move divides by the speed, which only code can set to 0 or below: such a speed
+    // keeps no distance, as its fast move would be 0 too.
+    if (sameToTwoDecimals(dist, desiredDist) || !(smoothDistanceSpeed > 0)) return;
     const float s = climbSpeed * world().time().fixedDeltaTime();
     const float fast = s * smoothDistanceSpeed * 2;
     const float slow = s / (smoothDistanceSpeed / 1.5f);

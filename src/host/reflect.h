@@ -12,6 +12,10 @@
 //       &Foo::Reset); }
 //   };
 //   TRIFORM_COMPONENT(Foo)   // in foo.cpp
+//
+// A field may carry the numbers it admits, `.field("mass", &T::mass).range(1e-6f, 1e6f)`: the
+// scene loader and the runner's `set` refuse a value outside (every part of a vector counts). Code
+// that assigns a field directly is not checked, so the code reading it still guards its arithmetic.
 #include "host/asset.h"
 #include "host/component.h"
 #include "host/game_object.h"
@@ -21,6 +25,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -72,10 +77,34 @@ struct FieldType {
     std::shared_ptr<const FieldType> element; // for FieldKind::List
 };
 
+// The numbers a designer field admits: min..max, with `min` itself refused when `aboveMin`.
+struct FieldRange {
+    float min = 0;
+    float max = 0;
+    bool aboveMin = false;
+
+    bool holds(float x) const { return (aboveMin ? x > min : x >= min) && x <= max; }
+    // The first number in `v` (a number, a vector's parts, a list's entries) outside the range.
+    std::optional<float> firstOutside(const Value& v) const;
+    // "1e-06..1e+06", "0..1000 (above 0)".
+    std::string text() const;
+    // "Rigidbody.mass 1e+38 is outside 1e-06..1e+06", `what` naming the field.
+    std::string fault(const std::string& what, float value) const;
+};
+
+// Ranges many fields share.
+namespace ranges {
+inline constexpr FieldRange kLength{0, 1e5f};     // sizes, radii, heights, reaches
+inline constexpr FieldRange kOffset{-1e5f, 1e5f}; // points and directions in an object's frame
+inline constexpr FieldRange kAngle{-360, 360};    // degrees
+inline constexpr FieldRange kFactor{0, 1e4f};     // rates, drags, tuning per unit of mass
+} // namespace ranges
+
 struct FieldInfo {
     std::string name;
     FieldType type;
     bool isStatic = false;
+    std::optional<FieldRange> range;
     std::function<Value(const Component*)> get;
     std::function<void(Component*, const Value&)> set;
 };
@@ -366,6 +395,12 @@ public:
         return *this;
     }
 
+    // Limits the field declared last to min..max.
+    TypeBuilder& range(float min, float max) { return limit({min, max, false}); }
+    TypeBuilder& range(const FieldRange& r) { return limit(r); }
+    // The same with `min` itself refused: a divisor, a rate that must move.
+    TypeBuilder& rangeAbove(float min, float max) { return limit({min, max, true}); }
+
     template <class M> TypeBuilder& staticField(std::string name, M* variable) {
         using Codec = detail::FieldCodec<std::remove_cv_t<M>>;
         FieldInfo f;
@@ -393,6 +428,12 @@ public:
     }
 
 private:
+    TypeBuilder& limit(FieldRange r) {
+        if (info_.fields.empty()) throw std::logic_error("a range needs a field before it");
+        info_.fields.back().range = r;
+        return *this;
+    }
+
     TypeInfo& info_;
 };
 

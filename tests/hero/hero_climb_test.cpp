@@ -242,3 +242,17 @@ TEST_F(ClimbTest, PullingBackAtATopEdgeClimbsDownToHangFromIt) {
     EXPECT_TRUE(stepUntil([&] { return settledOn(board, c); }, 4));
     EXPECT_LT(localOn(board).z, 0);
 }
+
+// The distance keeper's slow move divides by smoothDistanceSpeed, which only
+// code can set to 0: the hold then keeps no distance, and the hero stays a number.
+TEST_F(ClimbTest, AZeroDistanceSpeedKeepsNoDistance) {
+    host::GameObject& l = ledge("climbObject", kLowEdge);
+    HeroCtrl& c = hangFrom(l);
+    c.smoothDistanceSpeed = 0;
+    const Vec3 off = position() + Vec3{0, 0, -0.05f};
+    hero().transform().setPosition(off);
+    step(25);
+    EXPECT_EQ(position(), off);
+    EXPECT_EQ(c.climbState, ClimbState::Edge);
+    EXPECT_TRUE(logTexts().empty());
+}

@@ -155,3 +155,36 @@ TEST_F(CarTest, AMissingWheelIsReportedAndTheOthersStillCarryTheCar) {
     EXPECT_TRUE(chassis().grounded(0));
     EXPECT_FALSE(chassis().grounded(1));
 }
+
+// Tuning past its range, set by code (scenes and scripts refuse it), makes
+// forces no float holds: the wheels drop them and the car stays a number.
+TEST_F(CarTest, TuningThatOverflowsTheForcesLeavesTheCarFinite) {
+    struct Case {
+        const char* what;
+        float CarController::*field;
+        float value;
+        Key key;
+    };
+    const Case cases[] = {
+        {"engine", &CarController::engineForce, 1e38f, Key::UpArrow},
+        {"brake", &CarController::brakeForce, -1e38f, Key::DownArrow},
+        {"spring", &CarController::suspensionStiffness, 1e38f, Key::UpArrow},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open();
+        build();
+        if (c.key == Key::DownArrow) hold({Key::UpArrow}, 1); // rolling forward, so reverse brakes
+        controller().*c.field = c.value;
+        hold({c.key}, 2);
+        const Vec3 at = car().transform().position();
+        EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z));
+        int errors = 0;
+        for (const std::string& line : logTexts())
+            errors += line ==
+                      "CarController on Car: its tuning gives wheel forces that are not finite; those "
+                      "wheels push nothing";
+        EXPECT_EQ(errors, 1);
+        EXPECT_EQ(logTexts().size(), 1u);
+    }
+}

@@ -113,11 +113,22 @@ private:
             if (f->isStatic)
                 fail(value, "\"" + key + "\" of " + typeName + " is shared by all scenes, not set in one");
             c.fields.push_back({f, fieldValue(f->type, value, scene, typeName + "." + key)});
+            if (f->range) checkRange(*f->range, value, typeName + "." + key);
         }
         return c;
     }
 
     float number(const json::Value& v, const std::string& what) const { return reader_.number(v, what); }
+
+    // At the first number outside, as the field will hold it.
+    void checkRange(const host::FieldRange& range, const json::Value& v, const std::string& what) const {
+        if (v.isNumber()) {
+            const auto x = static_cast<float>(v.number);
+            if (!range.holds(x)) fail(v, range.fault(what, x));
+        }
+        for (const json::Value& e : v.items)
+            checkRange(range, e, what);
+    }
 
     std::vector<float> numbers(const json::Value& v, size_t min, size_t max, const std::string& what) const {
         if (!v.isArray() || v.items.size() < min || v.items.size() > max)

@@ -38,25 +38,38 @@ float HingeJoint::angle() const {
 void CharacterJoint::reflect(TypeBuilder<CharacterJoint>& t) {
     t.field("connectedBody", &CharacterJoint::connectedBody)
         .field("anchor", &CharacterJoint::anchor)
+        .range(ranges::kOffset)
         .field("axis", &CharacterJoint::axis)
+        .range(ranges::kOffset)
         .field("swingAxis", &CharacterJoint::swingAxis)
+        .range(ranges::kOffset)
         .field("lowTwistLimit", &CharacterJoint::lowTwistLimit)
+        .range(ranges::kAngle)
         .field("highTwistLimit", &CharacterJoint::highTwistLimit)
+        .range(ranges::kAngle)
         .field("swing1Limit", &CharacterJoint::swing1Limit)
+        .range(ranges::kAngle)
         .field("swing2Limit", &CharacterJoint::swing2Limit)
+        .range(ranges::kAngle)
         .field("enableCollision", &CharacterJoint::enableCollision)
-        .field("damping", &CharacterJoint::damping);
+        .field("damping", &CharacterJoint::damping)
+        .range(ranges::kFactor);
 }
 
 void HingeJoint::reflect(TypeBuilder<HingeJoint>& t) {
     t.field("connectedBody", &HingeJoint::connectedBody)
         .field("anchor", &HingeJoint::anchor)
+        .range(ranges::kOffset)
         .field("axis", &HingeJoint::axis)
+        .range(ranges::kOffset)
         .field("useLimits", &HingeJoint::useLimits)
         .field("minAngle", &HingeJoint::minAngle)
+        .range(ranges::kAngle)
         .field("maxAngle", &HingeJoint::maxAngle)
+        .range(ranges::kAngle)
         .field("enableCollision", &HingeJoint::enableCollision)
-        .field("damping", &HingeJoint::damping);
+        .field("damping", &HingeJoint::damping)
+        .range(ranges::kFactor);
 }
 
 } // namespace host

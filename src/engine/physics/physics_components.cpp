@@ -29,28 +29,38 @@ Bounds Collider::bounds() const {
 
 void BoxCollider::reflect(TypeBuilder<BoxCollider>& t) {
     t.field("center", &BoxCollider::center)
+        .range(ranges::kOffset)
         .field("size", &BoxCollider::size)
+        .range(ranges::kLength)
         .field("isTrigger", &BoxCollider::isTrigger);
 }
 
 void SphereCollider::reflect(TypeBuilder<SphereCollider>& t) {
     t.field("center", &SphereCollider::center)
+        .range(ranges::kOffset)
         .field("radius", &SphereCollider::radius)
+        .range(ranges::kLength)
         .field("isTrigger", &SphereCollider::isTrigger);
 }
 
 void CapsuleCollider::reflect(TypeBuilder<CapsuleCollider>& t) {
     t.field("center", &CapsuleCollider::center)
+        .range(ranges::kOffset)
         .field("radius", &CapsuleCollider::radius)
+        .range(ranges::kLength)
         .field("height", &CapsuleCollider::height)
+        .range(ranges::kLength)
         .field("direction", &CapsuleCollider::direction)
         .field("isTrigger", &CapsuleCollider::isTrigger);
 }
 
 void Rigidbody::reflect(TypeBuilder<Rigidbody>& t) {
     t.field("mass", &Rigidbody::mass)
+        .range(1e-6f, 1e6f)
         .field("drag", &Rigidbody::drag)
+        .range(ranges::kFactor)
         .field("angularDrag", &Rigidbody::angularDrag)
+        .range(ranges::kFactor)
         .field("useGravity", &Rigidbody::useGravity)
         .field("isKinematic", &Rigidbody::isKinematic)
         .field("constraints", &Rigidbody::constraints);

@@ -47,6 +47,7 @@ struct PhysicsCollider {
     std::unique_ptr<btCollisionObject> object;
     // Colliders in the simulation this one neither touches nor reports, both ways.
     std::vector<PhysicsCollider*> ignoring;
+    bool reportedNonFinite = false; // its one error for a pose that is not a number
 };
 
 struct PhysicsBody {
@@ -79,6 +80,7 @@ struct PhysicsBody {
     bool hasMoveRotation = false;
     host::Vec3 movePosition;
     host::Quat moveRotation;
+    bool reportedNonFinite = false; // its one error for a pose or motion that is not a number
 };
 
 // The designer values a joint's constraint is made from.

@@ -333,6 +333,13 @@ void PhysicsWorld::applyBodyParams(PhysicsBody& b) {
 }
 
 void PhysicsWorld::teleport(PhysicsBody& b, const btTransform& t) {
+    if (!finite(t)) {
+        if (b.kinematic)
+            reportNonFinite(b.reportedNonFinite, b.component->gameObject());
+        else
+            holdTransform(b);
+        return;
+    }
     wakeAround(*b.body);
     wake(b);
     b.movedInStep = 0; // a jump, not a move to cover in parts
@@ -387,6 +394,10 @@ void PhysicsWorld::syncCollider(PhysicsCollider& r) {
         const btTransform local =
             &c.transform() == &bt ? centerOffset(c)
                                   : objectPose(bt).inverse() * objectPose(c.transform()) * centerOffset(c);
+        if (!finite(local)) {
+            reportNonFinite(r.reportedNonFinite, c.gameObject());
+            return;
+        }
         if (!samePose(local, r.local)) {
             r.local = local;
             rebuildBody(*r.body);
@@ -402,6 +413,10 @@ void PhysicsWorld::syncCollider(PhysicsCollider& r) {
     }
     if (placed) return;
     const btTransform world = pose(at, turn) * centerOffset(c);
+    if (!finite(world)) {
+        reportNonFinite(r.reportedNonFinite, c.gameObject());
+        return;
+    }
     if (!(world == r.object->getWorldTransform())) {
         wakeAround(*r.object);
         r.object->setWorldTransform(world);
@@ -438,6 +453,7 @@ void PhysicsWorld::syncBody(PhysicsBody& b) {
         const host::Vec3 at = t.position();
         const host::Quat turn = t.rotation();
         if (at == b.writtenPosition && turn == b.writtenRotation) return;
+        if (!finite(at) || !finite(turn)) return holdTransform(b);
         b.writtenPosition = at;
         b.writtenRotation = turn;
         const btTransform placed = pose(at, turn);
@@ -513,13 +529,21 @@ void PhysicsWorld::writeBack() {
         // A sleeping body stays where its last awake step left it.
         if (!awake && !b.awake) return;
         b.awake = awake;
+        const btRigidBody& body = *b.body;
+        if (!finite(body.getWorldTransform()) || !finite(body.getLinearVelocity()) ||
+            !finite(body.getAngularVelocity()))
+            return holdSimulated(b);
         writePose(b);
         if (b.component->transform().parent()) written_.push_back(&b);
     });
     // A body written before a body above it was moved along with it: such
     // chains (a ragdoll's bones) are written again until every one holds,
-    // once per level of nesting at most.
-    for (bool again = !written_.empty(); again;) {
+    // once per level of nesting at most. A pose that cannot hold (under a
+    // parent that is not a number, or of scale 0) stops the passes at the
+    // bound; a chain deeper than that keeps its last pass, and the next step
+    // takes the bodies left out as moved by code.
+    int passes = 0;
+    for (bool again = !written_.empty(); again && passes < kWritePasses; ++passes) {
         again = false;
         for (PhysicsBody* b : written_) {
             const host::Transform& tr = b->component->transform();

@@ -1,6 +1,10 @@
 #pragma once
 // The Bullet world behind host::Physics: one per host world, stepped by the
 // frame loop at the fixed step.
+//
+// No pose or velocity that is not a finite number crosses between the host
+// and Bullet, either way: the object keeps its last finite pose (a body at
+// rest, back in the simulation) and one error names it, once per object.
 #include "engine/physics/contact_events.h"
 #include "engine/physics/dynamics_world.h"
 #include "engine/physics/physics_records.h"
@@ -17,6 +21,8 @@ namespace engine {
 
 // Parts of each step while a joint moves.
 inline constexpr int kJointSubsteps = 4;
+// Passes of the write-back over bodies with a parent: levels of bodies nested in bodies.
+inline constexpr int kWritePasses = 16;
 
 class PhysicsWorld final : public Subsystem, public host::Physics {
 public:
@@ -105,6 +111,11 @@ private:
     void stepInParts(float dt, int parts);
     // The body's pose onto its transform, through the local setters.
     void writePose(PhysicsBody& b);
+    // A pose or motion that is not a number never enters the simulation nor leaves it
+    // (physics_finite.cpp): the object stays at its last finite pose, with one error.
+    void holdTransform(PhysicsBody& b);
+    void holdSimulated(PhysicsBody& b);
+    static void reportNonFinite(bool& reported, const host::GameObject& object);
     // Wakes sleeping bodies whose bounds meet the object's, before and after
     // code moves, reshapes or removes it.
     void wakeAround(const btCollisionObject& o);

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <map>
 
 namespace host {
@@ -65,6 +66,38 @@ std::vector<const TypeInfo*> registeredTypes() {
     for (const auto& [name, info] : registry())
         out.push_back(info);
     return out;
+}
+
+namespace {
+std::string rangeNumber(float x) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(x));
+    return text;
+}
+} // namespace
+
+std::optional<float> FieldRange::firstOutside(const Value& v) const {
+    auto check = [&](std::initializer_list<float> parts) -> std::optional<float> {
+        for (float x : parts)
+            if (!holds(x)) return x;
+        return std::nullopt;
+    };
+    if (const float* f = v.tryAs<float>()) return check({*f});
+    if (const int* i = v.tryAs<int>()) return check({static_cast<float>(*i)});
+    if (const Vec2* p = v.tryAs<Vec2>()) return check({p->x, p->y});
+    if (const Vec3* p = v.tryAs<Vec3>()) return check({p->x, p->y, p->z});
+    if (const ValueList* list = v.tryAs<ValueList>())
+        for (const Value& e : *list)
+            if (auto x = firstOutside(e)) return x;
+    return std::nullopt;
+}
+
+std::string FieldRange::text() const {
+    return rangeNumber(min) + ".." + rangeNumber(max) + (aboveMin ? " (above " + rangeNumber(min) + ")" : "");
+}
+
+std::string FieldRange::fault(const std::string& what, float value) const {
+    return what + " " + rangeNumber(value) + " is outside " + text();
 }
 
 bool Binding::invoke() const {

@@ -96,6 +96,7 @@ void CarChassis::stepWheel(const CarController& car, host::Rigidbody& body, int 
     const float compression = car.suspensionRest - w.length;
     const float load = std::max(
         0.0f, (car.suspensionStiffness * compression - car.suspensionDamping * host::dot(v, up)) * mass);
+    if (!forcesFinite(load, 0, 0)) return;
     body.addForceAtPosition(up * load, hit.point);
 
     const float steer = index < 2 ? steerAngle_ : 0;
@@ -123,6 +124,7 @@ void CarChassis::stepWheel(const CarController& car, host::Rigidbody& body, int 
         push *= s;
         grip *= s;
     }
+    if (!forcesFinite(load, push, grip)) return;
     // Tyre forces act at the height of the centre of mass: they turn the car
     // about its vertical axis but neither tip nor pitch it.
     const Vec3 at = hit.point + up * host::dot(body.position() - hit.point, up);
@@ -130,6 +132,15 @@ void CarChassis::stepWheel(const CarController& car, host::Rigidbody& body, int 
 
     w.spinRate = along / std::max(car.wheelRadius, 1e-3f) * host::kRad2Deg;
     w.spin = host::repeat(w.spin + w.spinRate * dt, 360);
+}
+
+bool CarChassis::forcesFinite(float load, float push, float grip) {
+    if (std::isfinite(load) && std::isfinite(push) && std::isfinite(grip)) return true;
+    if (!reportedForces_)
+        host::logError("CarController on " + gameObject().name() +
+                       ": its tuning gives wheel forces that are not finite; those wheels push nothing");
+    reportedForces_ = true;
+    return false;
 }
 
 void CarChassis::placeWheel(const CarController& car, int index) {

@@ -42,10 +42,13 @@ private:
     void capture(const CarController& car);
     void stepWheel(const CarController& car, host::Rigidbody& body, int index, float dt);
     void placeWheel(const CarController& car, int index);
+    // Tuning that code set past its range can overflow a wheel's forces.
+    bool forcesFinite(float load, float push, float grip);
 
     std::array<Wheel, kWheels> wheels_{};
     bool captured_ = false;
     bool reported_ = false;
+    bool reportedForces_ = false;
     float throttle_ = 0;
     float steerTarget_ = 0;
     float steer_ = 0;
