@@ -20,6 +20,7 @@
 
 #include <array>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,8 @@ class AnimationSystem;
 
 namespace host {
 
+class Animator;
+
 struct AnimatorStateInfo {
     std::string name; // qualified
     std::string tag;
@@ -37,8 +40,14 @@ struct AnimatorStateInfo {
     float normalizedTime = 0;
     float length = 0;
     bool loop = false;
-    bool isName(std::string_view n) const { return name == n; }
-    bool isTag(std::string_view t) const { return tag == t; }
+    // Where the record came from, so that a test against a name or tag that
+    // no state of its layer has can be reported.
+    Ref<const Animator> animator;
+    const AnimatorController* controller = nullptr;
+    int layer = -1;
+    // `n` is a qualified name.
+    bool isName(std::string_view n) const;
+    bool isTag(std::string_view t) const;
 };
 
 enum class AvatarIKGoal { LeftFoot, RightFoot, LeftHand, RightHand };
@@ -77,7 +86,13 @@ public:
     void setController(const AnimatorController* c);
 
     // Parameters by name. A name the installed asset lacks, or one of another
-    // type, reads as 0 / false and setting it has no effect.
+    // type, reads as 0 / false, setting it has no effect, and it logs a
+    // warning ("animator on OBJECT: no float parameter \"NAME\"") once per
+    // name and expected type until the asset changes; so does a state-name or
+    // tag test that no state of the record's layer could pass ("no state",
+    // "no state tag"). Silent: an animator without an asset, hasParameter,
+    // and a name with that type (or a state name, or a tag) that an asset
+    // this animator had installed before carried. getBool also reads triggers.
     bool hasParameter(std::string_view name) const;
     float getFloat(std::string_view name) const;
     int getInteger(std::string_view name) const;
@@ -92,7 +107,8 @@ public:
     void resetTrigger(std::string_view name);
 
     // Jumps to a state at once, cancelling any transition. Layer -1: the
-    // first layer that has the state. An unknown name logs a warning.
+    // first layer that has the state. An unknown name logs a warning, once
+    // per name until the asset changes.
     void play(std::string_view state, int layer = -1, float normalizedTime = 0);
 
     int layerCount() const;
@@ -154,9 +170,14 @@ private:
         float rotationWeight = 0;
     };
 
+    friend struct AnimatorStateInfo;
+
     // Playback follows the asset in `controller`, however it was set.
     void sync() const;
-    int parameter(std::string_view name, AnimatorParameterType type) const;
+    // -1, after the warning, when the asset has no such parameter.
+    int parameter(std::string_view name, AnimatorParameterType type, bool orTrigger = false) const;
+    void warnOnce(std::string what) const;
+    void learnNames(const AnimatorController& c) const;
     AnimatorStateInfo info(int layer, int state, float time) const;
     // One update of the state machines and of the root motion.
     void advance(float dt);
@@ -184,6 +205,8 @@ private:
     mutable const AnimatorController* bound_ = nullptr;
     mutable std::vector<float> values_;
     mutable std::vector<LayerPlayback> layers_;
+    mutable std::set<std::string, std::less<>> warned_; // for the bound asset
+    mutable std::set<std::string, std::less<>> known_;  // from the assets bound before
     Vec3 deltaPosition_;
     Quat deltaRotation_;
     std::array<IKGoal, 4> goals_{};

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -111,6 +112,9 @@ public:
     int parameterIndex(std::string_view name) const;
     // By qualified name, or by the name after the group; -1 when absent.
     int stateIndex(int layer, std::string_view name) const;
+    // Whether a state of the layer has this qualified name, or this tag.
+    bool hasStateName(int layer, std::string_view name) const;
+    bool hasTag(int layer, std::string_view tag) const;
 
     // The definition with every name resolved to an index.
     struct Condition {
@@ -134,6 +138,8 @@ public:
         int defaultState = -1;
         std::vector<Transition> transitions;
         std::vector<StateMotion> motion; // per state
+        std::set<std::string, std::less<>> names;
+        std::set<std::string, std::less<>> tags;
     };
     const Layer& resolved(int layer) const { return resolved_[static_cast<size_t>(layer)]; }
 

@@ -178,6 +178,46 @@ TEST_F(AnimatorTest, MissingOrMistypedNamesHaveNoEffect) {
     EXPECT_FALSE(a->inTransition(-1));
 }
 
+TEST_F(AnimatorTest, EachBadNameWarnsOnceUntilTheAssetChanges) {
+    host::AnimatorController ground("ground",
+                                    {{param("Forward", T::Float), param("Hit", T::Trigger)},
+                                     {layer({state("Move.Walk", 1, true, "Move"), state("Idle")})}});
+    host::AnimatorController air("air",
+                                 {{param("Lift", T::Float)}, {layer({state("Fall", 1, true, "Air")})}});
+    auto* a = world().createObject("Player").addComponent<host::Animator>();
+    a->setController(&ground);
+    for (int i = 0; i < 3; ++i)
+        a->setFloat("Forwad", 1);
+    a->getFloat("Forwad");
+    a->setBool("Forward", true);
+    const host::AnimatorStateInfo st = a->currentState(0);
+    EXPECT_FALSE(st.isName("Move.Wlak"));
+    EXPECT_FALSE(st.isName("Walk")); // a state test takes the qualified name only
+    EXPECT_FALSE(st.isTag("Mvoe"));
+    // Silent: a state or tag of the asset that is not the current one, a probe, a trigger read as a flag.
+    EXPECT_FALSE(st.isName("Idle"));
+    EXPECT_FALSE(a->hasParameter("Forwad"));
+    EXPECT_FALSE(a->getBool("Hit"));
+    EXPECT_EQ(logTexts(), (std::vector<std::string>{"animator on Player: no float parameter \"Forwad\"",
+                                                    "animator on Player: no bool parameter \"Forward\"",
+                                                    "animator on Player: no state \"Move.Wlak\"",
+                                                    "animator on Player: no state \"Walk\"",
+                                                    "animator on Player: no state tag \"Mvoe\""}));
+    for (const auto& e : log().entries())
+        EXPECT_EQ(e.level, host::LogLevel::Warning);
+
+    // The new asset starts a new set; names of the asset it replaced are
+    // probes of code written for both, not misspellings.
+    log().clear();
+    a->setController(&air);
+    a->setFloat("Forwad", 1);
+    a->setFloat("Forward", 1);
+    EXPECT_FALSE(a->currentState(0).isTag("Move"));
+    a->setBool("Lift", true);
+    EXPECT_EQ(logTexts(), (std::vector<std::string>{"animator on Player: no float parameter \"Forwad\"",
+                                                    "animator on Player: no bool parameter \"Lift\""}));
+}
+
 TEST_F(AnimatorTest, DampedFloatApproachesExponentially) {
     host::AnimatorController c("c", {{param("x", T::Float)}, {layer({state("A")})}});
     auto* a = animator(c);
@@ -212,6 +252,7 @@ TEST_F(AnimatorTest, PlayJumpsByQualifiedOrShortName) {
     a->play("Combo.Punch1");
     EXPECT_EQ(current(a), "Combo.Punch1");
     log().clear();
+    a->play("Kick");
     a->play("Kick");
     EXPECT_EQ(current(a), "Combo.Punch1");
     ASSERT_EQ(log().entries().size(), 1u);

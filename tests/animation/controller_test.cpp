@@ -119,6 +119,10 @@ TEST(ControllerLoader, EveryFaultNamesItsSpot) {
     EXPECT_EQ(loadError(R"({"parameters": [{"name": "I", "type": "int"}], "layers": [{"states": [{"name": "A",
 "rootMotion": {"velocityScale": "I"}}]}]})"),
               "assets.json:2:33: \"I\" is not a float parameter");
+    EXPECT_EQ(
+        loadError(R"({"parameters": [{"name": "Turn", "type": "float"}], "layers": [{"states": [{"name": "A",
+"rootMotion": {"turnScale": "Trun"}}]}]})"),
+        "assets.json:2:29: no parameter \"Trun\"");
     EXPECT_EQ(loadError(R"({"layers": [{"states": [{"name": "A", "length": 0}]}]})"),
               "assets.json:1:49: a state length must be positive");
     EXPECT_EQ(loadError(R"({"layers": [{"states": [{"name": "A"}, {"name": "A"}]}]})"),

@@ -8,8 +8,49 @@
 namespace host {
 
 namespace {
+
 size_t at(int i) { return static_cast<size_t>(i); }
+
+const char* typeName(AnimatorParameterType type) {
+    switch (type) {
+    case AnimatorParameterType::Float:
+        return "float";
+    case AnimatorParameterType::Int:
+        return "int";
+    case AnimatorParameterType::Bool:
+        return "bool";
+    case AnimatorParameterType::Trigger:
+        return "trigger";
+    }
+    return "";
+}
+
+std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+// What a warning says; also the key that keeps it to once.
+std::string parameterMiss(AnimatorParameterType type, std::string_view name) {
+    return std::string("no ") + typeName(type) + " parameter " + quoted(name);
+}
+std::string stateMiss(std::string_view name) { return "no state " + quoted(name); }
+std::string tagMiss(std::string_view tag) { return "no state tag " + quoted(tag); }
+
 } // namespace
+
+bool AnimatorStateInfo::isName(std::string_view n) const {
+    if (name == n) return true;
+    const Animator* a = animator.get();
+    if (a && controller && a->controller == controller && !controller->hasStateName(layer, n))
+        a->warnOnce(stateMiss(n));
+    return false;
+}
+
+bool AnimatorStateInfo::isTag(std::string_view t) const {
+    if (tag == t) return true;
+    const Animator* a = animator.get();
+    if (a && controller && a->controller == controller && !controller->hasTag(layer, t))
+        a->warnOnce(tagMiss(t));
+    return false;
+}
 
 Animator::Animator(const Animator& o)
     : Component(o), controller(o.controller), speed(o.speed), applyRootMotion(o.applyRootMotion),
@@ -29,9 +70,11 @@ void Animator::setController(const AnimatorController* c) {
 
 void Animator::sync() const {
     if (bound_ == controller) return;
+    if (bound_) learnNames(*bound_);
     bound_ = controller;
     values_.clear();
     layers_.clear();
+    warned_.clear();
     if (!controller) return;
     for (const AnimatorParameter& p : controller->parameters())
         values_.push_back(p.defaultValue);
@@ -43,11 +86,37 @@ void Animator::sync() const {
     }
 }
 
-int Animator::parameter(std::string_view name, AnimatorParameterType type) const {
+int Animator::parameter(std::string_view name, AnimatorParameterType type, bool orTrigger) const {
     sync();
     if (!controller) return -1;
     const int p = controller->parameterIndex(name);
-    return p >= 0 && controller->parameters()[at(p)].type == type ? p : -1;
+    if (p >= 0) {
+        const AnimatorParameterType actual = controller->parameters()[at(p)].type;
+        if (actual == type || (orTrigger && actual == AnimatorParameterType::Trigger)) return p;
+    }
+    warnOnce(parameterMiss(type, name));
+    return -1;
+}
+
+// Code written for a family of assets (the hero's four) probes, on the one
+// installed, names that only the others have: those are not misspellings.
+void Animator::learnNames(const AnimatorController& c) const {
+    for (const AnimatorParameter& p : c.parameters()) {
+        known_.insert(parameterMiss(p.type, p.name));
+        if (p.type == AnimatorParameterType::Trigger)
+            known_.insert(parameterMiss(AnimatorParameterType::Bool, p.name));
+    }
+    for (const AnimatorLayer& l : c.layers())
+        for (const AnimatorState& st : l.states) {
+            known_.insert(stateMiss(st.name));
+            if (!st.tag.empty()) known_.insert(tagMiss(st.tag));
+        }
+}
+
+void Animator::warnOnce(std::string what) const {
+    sync();
+    if (known_.contains(what)) return;
+    if (warned_.insert(what).second) logWarning("animator on " + gameObject().name() + ": " + what);
 }
 
 bool Animator::hasParameter(std::string_view name) const {
@@ -65,8 +134,7 @@ int Animator::getInteger(std::string_view name) const {
 }
 
 bool Animator::getBool(std::string_view name) const {
-    int p = parameter(name, AnimatorParameterType::Bool);
-    if (p < 0) p = parameter(name, AnimatorParameterType::Trigger);
+    const int p = parameter(name, AnimatorParameterType::Bool, true);
     return p >= 0 && values_[at(p)] != 0;
 }
 
@@ -118,7 +186,7 @@ void Animator::play(std::string_view state, int layer, float normalizedTime) {
         lp.next = -1;
         return;
     }
-    logWarning("animator on " + gameObject().name() + ": no state \"" + std::string(state) + "\" to play");
+    warnOnce(stateMiss(state) + " to play");
 }
 
 int Animator::layerCount() const {
@@ -137,7 +205,7 @@ void Animator::setLayerWeight(int layer, float weight) {
 AnimatorStateInfo Animator::info(int layer, int state, float time) const {
     if (state < 0) return {};
     const AnimatorState& s = controller->layers()[at(layer)].states[at(state)];
-    return {s.name, s.tag, time, s.length, s.loop};
+    return {s.name, s.tag, time, s.length, s.loop, this, controller, layer};
 }
 
 AnimatorStateInfo Animator::currentState(int layer) const {

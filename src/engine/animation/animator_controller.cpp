@@ -52,11 +52,11 @@ AnimatorController::AnimatorController(std::string name, AnimatorControllerDefin
         Layer out;
         for (size_t s = 0; s < layer.states.size(); ++s) {
             const AnimatorState& st = layer.states[s];
-            for (size_t k = 0; k < s; ++k)
-                if (layer.states[k].name == st.name) fail("state \"" + st.name + "\" is defined twice");
+            if (!out.names.insert(st.name).second) fail("state \"" + st.name + "\" is defined twice");
             if (!(st.length > 0)) fail("state \"" + st.name + "\" needs a positive length");
             out.motion.push_back(
                 {floatParameter(st.rootMotion.velocityScale), floatParameter(st.rootMotion.turnScale)});
+            if (!st.tag.empty()) out.tags.insert(st.tag);
         }
         auto state = [&](const std::string& n) {
             for (size_t s = 0; s < layer.states.size(); ++s)
@@ -102,6 +102,14 @@ int AnimatorController::stateIndex(int layer, std::string_view name) const {
             return static_cast<int>(s);
     }
     return -1;
+}
+
+bool AnimatorController::hasStateName(int layer, std::string_view name) const {
+    return layer >= 0 && layer < static_cast<int>(resolved_.size()) && resolved(layer).names.contains(name);
+}
+
+bool AnimatorController::hasTag(int layer, std::string_view tag) const {
+    return layer >= 0 && layer < static_cast<int>(resolved_.size()) && resolved(layer).tags.contains(tag);
 }
 
 } // namespace host

@@ -15,6 +15,11 @@
 //                                 "conditions": [{"parameter": "Forward", "mode": "greater", "threshold":
 //                                 0.5}]}]}]}
 //
+// Every name an asset uses (condition parameters, root-motion scales, the
+// states of transitions and the default) must exist in it, or the load is
+// refused at the name's file:line:column; names that game code passes at run
+// time are the animator's to report.
+//
 // "from" left out means from any state; condition modes are if, ifNot (flags),
 // greater, less (numbers), equals, notEqual (ints). An event calls its
 // operation by name, at a normalized time of its state, on the components of
