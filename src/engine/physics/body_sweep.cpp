@@ -16,7 +16,6 @@ struct PartSweep : btCollisionWorld::ConvexResultCallback {
     const btCollisionShape* shape;
     const btOverlapFilterCallback* filter;
     btVector3 motion;
-    float reach;
     const PhysicsCollider* met = nullptr;
     btVector3 point, normal;
 
@@ -68,7 +67,6 @@ bool PhysicsWorld::sweepBody(const PhysicsBody& b, host::Vec3 direction, float m
         cb.shape = part->shape.get();
         cb.filter = &filter_;
         cb.motion = motion;
-        cb.reach = reach;
         cb.m_collisionFilterGroup = b.body->getBroadphaseHandle()->m_collisionFilterGroup;
         cb.m_collisionFilterMask = b.body->getBroadphaseHandle()->m_collisionFilterMask;
         dynamics_.convexSweepTest(static_cast<const btConvexShape*>(part->shape.get()), from, to, cb, 0);
