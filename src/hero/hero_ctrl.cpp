@@ -217,7 +217,7 @@ void HeroCtrl::dispatch() {
 void HeroCtrl::onAnimatorMove() {
     if (baseState != BaseState::Base && baseState != BaseState::Combat) return;
     if (!a || !rb) return;
-    rb->setPosition(rb->position() + a->deltaPosition() * moveSpeed);
+    moveSolid(a->deltaPosition() * moveSpeed);
     hero->setRotation(hero->rotation() * a->deltaRotation());
 }
 

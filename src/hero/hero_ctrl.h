@@ -4,6 +4,12 @@
 // file per mode (hero_base, hero_wall_run, hero_weapons, hero_combat,
 // hero_climb, hero_swim_fly, hero_ragdoll, hero_ik); this class is their
 // shared state.
+//
+// Root motion moves a solid hero (hero_root_motion): the body's colliders are
+// swept along the motion, stop just short of what they meet and slide along
+// it, so walls hold at any gait and frame rate and the obstacle probes start
+// outside what the hero pushes against. Other modes move the body by
+// velocity, physics or (climbing) a kinematic body, and pass onto ledges.
 #include "host/animation.h"
 #include "host/physics.h"
 #include "host/reflect.h"
@@ -201,6 +207,9 @@ private:
     void probeGround();
     void feedParameters();
     void dispatch();
+    // Moves the body by root motion as a solid: stops at what it meets and
+    // slides along it (hero_root_motion.cpp).
+    void moveSolid(host::Vec3 delta);
     // Replaces the installed asset and enters `mode`; false (and nothing
     // changes) when the asset is empty.
     bool swapController(const host::AnimatorController* asset, BaseState mode, bool holster);

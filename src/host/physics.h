@@ -19,6 +19,7 @@ class PhysicsWorld;
 namespace host {
 
 class Rigidbody;
+struct RaycastHit;
 
 inline constexpr int kLayerCount = 32;
 inline constexpr int kAllLayers = -1;
@@ -149,6 +150,12 @@ public:
     void moveRotation(Quat q);
 
     void setFreezeRotation(bool freeze);
+
+    // The first collider the body's solid colliders would meet moved
+    // `maxDistance` along `direction`: only what they collide with, never their
+    // own body's colliders or triggers, and a surface already touched only
+    // when the move goes into it. The hit distance is how far they get.
+    bool sweepTest(Vec3 direction, RaycastHit& hit, float maxDistance = kInfinity) const;
 
     void onEnable() override;
     void onDisable() override;

@@ -6,6 +6,10 @@
 // The members are split by topic: enabling, spawning and commands
 // (ai_enable, ai_spawn, ai_commands), watching, patrol and travel (ai_watch,
 // ai_patrol, ai_travel), perception and attack (ai_perception, ai_attack).
+//
+// A sight ray sees a target that rides on another body, as the player's lean
+// object rides in the player's capsule, where it meets that body; trigger
+// colliders count only when they are the target's own.
 #include "host/animation.h"
 #include "host/audio.h"
 #include "host/physics.h"

@@ -11,6 +11,19 @@ bool belongsTo(const host::Transform& t, const host::Transform& root) {
         if (p == &root) return true;
     return false;
 }
+
+// A target riding on a body, as the lean object rides inside the player's
+// capsule, is seen where a ray meets that body: the target's parents up to
+// the one with the rigid body, or any collider of that body.
+bool meetsCarrier(const host::RaycastHit& h, const host::Transform& target) {
+    if (target.gameObject().getComponent<host::Rigidbody>()) return false;
+    for (const host::Transform* p = target.parent(); p; p = p->parent()) {
+        const host::Rigidbody* body = p->gameObject().getComponent<host::Rigidbody>();
+        if (h.transform.get() == p || (body && h.rigidbody.get() == body)) return true;
+        if (body) return false;
+    }
+    return false;
+}
 } // namespace
 
 bool AI::awareOfPlayer() const { return factionNum != 1 || playerAttacked; }
@@ -87,8 +100,9 @@ void AI::sightTest() {
         targetVisible = false;
         return;
     }
+    // Triggers count only on the target: the lean object's collider is one.
     hits = world().physics().raycastAll(eye, targetDirection, targetDistance, searchMask,
-                                        host::QueryTriggers::Ignore);
+                                        host::QueryTriggers::Collide);
     sightBlocked = false;
 
     const FirstPersonController* walker = FPSWalker.get();
@@ -109,12 +123,13 @@ void AI::sightTest() {
     for (const host::RaycastHit& h : hits) {
         const host::Transform* at = h.transform.get();
         if (!at) continue;
-        const bool onTarget = belongsTo(*at, *aim);
+        const host::Collider* c = h.collider.get();
+        const bool onTarget = belongsTo(*at, *aim) || meetsCarrier(h, *aim);
+        if (!onTarget && c && c->isTrigger) continue;
         if (!onTarget && !belongsTo(*at, transform())) {
             blocked = true;
             break;
         }
-        const host::Collider* c = h.collider.get();
         if (unprovokedFriend && c && (c == capsule || c == leanCollider)) {
             blocked = true;
             break;

@@ -60,6 +60,8 @@ public:
     void removeJoint(host::Joint& j);
     // Places a body (and, for a dynamic one, its transform) at once.
     void teleport(PhysicsBody& b, const btTransform& t);
+    // Rigidbody::sweepTest for a body in the simulation (body_sweep.cpp).
+    bool sweepBody(const PhysicsBody& b, host::Vec3 direction, float maxDistance, host::RaycastHit& hit);
     // Wakes a body for something code did to it.
     static void wake(PhysicsBody& b) {
         b.body->activate(true);
