@@ -2,6 +2,10 @@
 // Plays a checked script against a running engine: feeds input between
 // frames, applies commands at the start of the frame they fall on, prints
 // probes, and decides when the run is over.
+//
+// The runner checks a whole script (syntax, keys, kinds, fields, operations, value types and ranges) and the
+// content before the settings database is opened, so a failed start writes nothing. A command applied
+// between frames logs with the stamp of the last finished frame.
 #include "script.h"
 #include "session_options.h"
 

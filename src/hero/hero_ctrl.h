@@ -10,6 +10,22 @@
 // it, so walls hold at any gait and frame rate and the obstacle probes start
 // outside what the hero pushes against. Other modes move the body by
 // velocity, physics or (climbing) a kinematic body, and pass onto ledges.
+//
+// Input is sampled in the physics step, so a press is seen by every step of its frame and by none in a frame
+// without one. Root motion moves a solid hero: the body is swept along the step and slides along what it
+// meets (hero_root_motion.cpp). The ground probe ignores trigger volumes (water, the skeleton's riding
+// colliders). A hero without its animator, body or capsule only samples input. A reactivated hero keeps its
+// mode and fields; the lockouts whose routines the deactivation abandoned (weapon change, draw and holster,
+// double tap, wall-run cooldown) are lifted, the wall-run switch back to the designer's value. Designer
+// records (weapons, animCtrl) are reflected field by field as record.field ("weapons.sword_Hand": "Hero/..."
+// in scenes, HeroCtrl.animCtrl.fly in scripts). The skeleton's bones are named "root" > "pelvis" > "spine" >
+// "head", arms and legs below, and the eleven ragdoll parts sit on physics layer 8; the park's balance beam
+// is on layer 9 (tests/hero/hero_fixture.h builds such a hero in code). Limp, the hero rides on the root
+// bone's body, or on the first bone body below a root that has none (the hips); its capsule sits the ragdoll
+// out, and a skeleton without bodies never goes limp. The dive tilt turns the root bone on top of the pose
+// the animator has just written. A hero standing up does not go limp again on the fall its snapshot still
+// shows until the stand-up state is current. The hero's code looks names up on whichever animator asset is
+// installed; a name the asset lacks has no effect.
 #include "host/animation.h"
 #include "host/physics.h"
 #include "host/reflect.h"

@@ -14,6 +14,19 @@
 // by the body position's change, the look rotation shared by spine and head,
 // and a two-bone reach of each leg for its foot goal, the knee bending
 // forward. What needs a missing bone is skipped.
+//
+// Controllers are defined inline in content/assets.json (see the comment at the top of
+// engine/animation/controller_loader.cpp), and names inside them are checked at load. The animation pass
+// runs after routines: animators advance, then the root-motion hook (onAnimatorMove) of components on the
+// object, or the default root motion, then the inverse-kinematics hook per layer with the IK flag, then the
+// skeleton is written. Culling modes count an object as seen while it or a child has an enabled Renderer. A
+// state may carry animation events (a normalized time and an operation name): right after the animator
+// advances, each active component of its object that offers the operation is called; an event nobody takes
+// is logged. A state may carry colour keys over its normalized time, which set the colour of the image on
+// the animator's object (the form switch's screen fade). Names given at run time are checked on use: a
+// parameter, state name or tag that the installed asset lacks, and that no asset the animator had before
+// carried, logs one warning per animator and asset ("animator on Player: no float parameter \"Forwad\"");
+// probe with hasParameter to stay silent.
 #include "host/animator_controller.h"
 #include "host/component.h"
 #include "host/reflect.h"

@@ -4,6 +4,13 @@
 // mesh baked for it; when a surface or obstacle is enabled or disabled, the
 // tiles it touches are rebuilt before the next query or frame; moving one
 // needs an explicit rebuild().
+//
+// Walkable ground is marked with NavMeshSurface boxes and blocked by NavMeshObstacle boxes. The mesh is
+// tiled; triform bake writes each scene's tiles with a hash of the boxes they came from as scenes/X.navmesh,
+// the scene load uses them when the hash matches and refuses a stale bake naming the scene. NavMeshAgents
+// run on a Detour crowd in the animation pass, with avoidance settings per agent kind from
+// content/navigation.json; an agent whose destination moved a little slides its corridor's target instead of
+// planning a new path.
 #include "host/component.h"
 #include "host/math.h"
 #include "host/reflect.h"

@@ -2,6 +2,26 @@
 // Rigid bodies, colliders and scene queries. Components hold the designer
 // values; the engine owns the simulation and reads them before every step,
 // so a value changed by code takes effect at the next physics step.
+//
+// Physics runs on Bullet (engine/physics/). Transforms moved by code are pushed into the simulation before
+// each step and the result written back after it; contacts and trigger overlaps are read after the step and
+// handed to the hooks of both objects in a fixed order. A query that starts inside a collider skips it.
+// Trigger events need a rigid body on one side. Bodies sleep as Bullet's do and wake when code moves them,
+// sets a velocity, applies a force or touches their layer rules, or a collider near them moves or goes;
+// solid colliders without a body rest like static bodies, triggers stay awake. Colliders and bodies sit in
+// lists with an index per entry, so removal is constant-time and creation order is kept. A dynamic body
+// moving more than 0.1 per step is swept toward what stands still and meets it as a contact, so fast
+// landings do not sink. Code that moves a body directly should sweep it (Rigidbody::sweepTest) and slide
+// rather than teleport: the solver pushes an overlapping body back by only about a fifth of the overlap per
+// step. Joints (host/joints.h) hold a body to another or to the world from the rest pose they were first
+// made in; jointed bodies never collide, and a joint goes down with either body; while a joint moves, each
+// step is taken in four parts, so a fast-turning limb does not pull its joint apart. A free body below
+// another free body is written back again after it (at most a fixed number of passes). Two colliders can
+// ignore each other (Physics::ignoreCollision): the broadphase filter drops the pair when every collider of
+// one body ignores every collider of the other, and Bullet's compound child-pair hooks drop single parts
+// otherwise; queries are never filtered. No non-finite pose or velocity crosses between the host and Bullet:
+// the object is held at its last finite pose, with one error per object. Designer numbers carry ranges
+// (host/reflect.h, .range) checked at load and by the runner's set.
 #include "host/component.h"
 #include "host/game_object.h"
 #include "host/math.h"

@@ -1,6 +1,12 @@
 #pragma once
 // Where the widgets of the running scenes sit on a screen, for drawing them
 // and for finding what a touch lands on. Screen pixels, origin top-left, y down.
+//
+// A RectTransform places a widget in its parent by anchors, size and pivot in reference pixels, y up, with
+// the transform's local position as its offset (so code that moves a widget's transform moves it on screen);
+// a widget without one fills its parent. A canvas scales its reference resolution to the screen. The layout
+// and hit testing need no graphics, so tests run them; app/ui_pointer turns touches into clicks, focus and
+// stick drags.
 #include "host/math.h"
 
 #include <functional>

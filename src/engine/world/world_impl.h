@@ -2,6 +2,10 @@
 // The engine's side of host::World: object storage, the frame loop's
 // bookkeeping and the services. Engine code reaches it through
 // HostAccess::impl(world).
+//
+// Besides all components in creation order, the world keeps the lists of those with fixed-step, frame and
+// after-frame hooks, those not yet started, and those of each kind, so no pass walks components that have
+// nothing to do.
 #include "engine/services/debug_draw_recorder.h"
 #include "engine/frame/delayed_calls.h"
 #include "engine/frame/frame_clock.h"

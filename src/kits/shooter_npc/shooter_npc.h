@@ -7,6 +7,13 @@
 //
 // The fields are the ones kit components read or write; the derived class
 // declares them to the registry together with its own.
+//
+// The registry's closest-target query buckets the listed NPCs by position in a grid once per frame (and
+// after each change of the list) and reads only the cells within reach, falling back to one scan when the
+// reach covers more cells than there are NPCs; distances use current positions and ties go to the first
+// registered, so the answer is the full scan's. NPC routines stop by the names of their operations
+// ("Patrol", "RotateTowards"). A sight ray that reaches the target, or the body the target rides on, sees
+// it.
 #include "host/audio.h"
 #include "host/component.h"
 #include "host/math.h"

@@ -10,6 +10,24 @@
 // The lean object sits at head height and slides sideways with leaning; NPCs
 // aim at it, and its collider is what their sight rays meet of the player's
 // head.
+//
+// The player rig: on the player object (tag "Player", layer 20, with a Rigidbody and a CapsuleCollider)
+// RigInput (the rig's buttons and axes by name, read when asked, so hook order does not matter), PlayerState
+// (aiming, weapon object, hit points that NPC shots take through ApplyDamage), FirstPersonController (walk
+// 4, sprint 7, crouch 2, prone 1, jump, falling distance from the top of the fall, lean and the lean object
+// at head height with its trigger collider, the use ray) and SightsAndBob; on the camera pivot, the main
+// camera's parent, MouseLook and CamAndWeaponAnims; on the main camera CameraControl; below it the weapon
+// object with GunSway and PlayerWeapons, whose PlayerWeapons fire hit-scan rays from the camera into
+// NpcHealth and stamp lastShotTime for NPCs' hearing unless silentShots. Layers: player 20 (seen by NPC
+// sight rays, passed by the player's own shots on 0/10/11/13 and use ray on 0/13), NPCs 13, ground and walls
+// 0. Controls (content/input.json): move W A S D, look "Mouse X"/"Mouse Y", fire "Fire1" (mouse 0), aim
+// "Fire2" (mouse 1), "Use" E, "Toggle Camera" T (a tap switches views, a hold orbits and zooms with "Mouse
+// Scroll Wheel"), Space jump, "Sprint" Left Shift, "Crouch" C, "Prone" X, "Lean Left"/"Lean Right" Q/R. A
+// minimal rig tree: Rig > Player (> Lean) and Camera Pivot > Main Camera > Weapons > Rifle (see
+// tests/camera/rig_fixture.h). A camera whose rig is incomplete logs one error and stays put; at 0 hit
+// points the rig's input locks. The ground probe is a ray down the capsule's middle, and a slightly narrower
+// sphere only when the ray misses: a sphere cast from inside the capsule costs Bullet a penetration test,
+// some 50 microseconds a step (bench/rig_bench).
 #include "host/physics.h"
 #include "host/reflect.h"
 #include "host/transform.h"
