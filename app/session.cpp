@@ -17,12 +17,16 @@ void runSession(const SessionOptions& options, std::ostream& out,
     engine.world().audio().setLogPlays(options.logSounds);
 
     ScriptRunner runner(engine, script, out);
-    if (!runner.applyBefore()) return;
+    if (!runner.applyBefore()) {
+        engine.saveSettings();
+        return;
+    }
     engine.loadNow(options.scene ? *options.scene : engine.content()->bootstrapScene());
     if (afterFrame)
         runner.run(options.limits, [&] { afterFrame(engine); });
     else
         runner.run(options.limits);
+    engine.saveSettings();
 }
 
 } // namespace app

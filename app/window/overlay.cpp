@@ -249,20 +249,24 @@ void Overlay::figures(engine::Engine& engine) {
 }
 
 void Overlay::log(engine::Engine& engine) {
-    const auto& entries = engine.log().entries();
-    // Hiding leaves the run's log whole: scripts and probes still read it.
-    shownFrom_ = std::min(shownFrom_, entries.size());
+    const engine::LogRecorder& log = engine.log();
+    const auto& entries = log.entries();
+    // Entries are counted over the whole run; the recorder keeps the latest.
+    // Hiding leaves the log itself whole: scripts and probes still read it.
+    const std::size_t firstKept = log.written() - entries.size();
+    const std::size_t from =
+        std::min(entries.size(), hiddenBefore_ > firstKept ? hiddenBefore_ - firstKept : 0);
     ImGui::Checkbox("follow", &followLog_);
     ImGui::SameLine();
-    if (ImGui::Button("hide these")) shownFrom_ = entries.size();
+    if (ImGui::Button("hide these")) hiddenBefore_ = log.written();
     ImGui::SameLine();
-    ImGui::Text("%zu entries", entries.size());
+    ImGui::Text("%zu entries (the last %zu kept)", log.written(), entries.size());
     ImGui::BeginChild("entries");
     ImGuiListClipper clipper;
-    clipper.Begin(static_cast<int>(entries.size() - shownFrom_));
+    clipper.Begin(static_cast<int>(entries.size() - from));
     while (clipper.Step())
         for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i) {
-            const engine::LogEntry& e = entries[shownFrom_ + static_cast<std::size_t>(i)];
+            const engine::LogEntry& e = entries[from + static_cast<std::size_t>(i)];
             ImGui::PushStyleColor(ImGuiCol_Text, levelColour(e.level));
             ImGui::TextUnformatted(engine::LogRecorder::format(e).c_str());
             ImGui::PopStyleColor();

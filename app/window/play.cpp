@@ -236,7 +236,10 @@ int runPlay(const app::CommandLine& cl, std::ostream& out, std::ostream& err) {
 
     PlayLoop loop(cl, *window, engine, *ui, scripted);
     app::ScriptRunner runner(engine, script, out);
-    if (!runner.applyBefore()) return 0;
+    if (!runner.applyBefore()) {
+        engine.saveSettings();
+        return 0;
+    }
     engine.loadNow(session.scene ? *session.scene : engine.content()->bootstrapScene());
 
     try {
@@ -263,6 +266,7 @@ int runPlay(const app::CommandLine& cl, std::ostream& out, std::ostream& err) {
         err << "triform: " << e.what() << '\n';
         return 2;
     }
+    engine.saveSettings();
     if (cl.play.stats) {
         int width = 0, height = 0;
         window->size(width, height);

@@ -1,10 +1,10 @@
 #include "engine/engine.h"
 
 #include "engine/content/content_error.h"
-#include "engine/frame/frame_loop.h"
-#include "engine/services/headless_app.h"
-#include "engine/navigation/navigation_system.h"
 #include "engine/content/scene_parser.h"
+#include "engine/frame/frame_loop.h"
+#include "engine/navigation/navigation_system.h"
+#include "engine/services/headless_app.h"
 #include "engine/services/sqlite_settings.h"
 #include "engine/subsystem.h"
 #include "engine/world/world_impl.h"
@@ -43,6 +43,8 @@ Engine::Engine(const EngineOptions& options) {
     installSubsystems(*world_);
     NavigationSystem::of(*world_).setAgentKinds(std::move(agentKinds));
     log_ = std::make_unique<LogRecorder>(world_->time(), options.logEcho);
+    HostAccess::impl(*world_).frameEnd = {[store = settings_.get()] { store->commit(); },
+                                          [log = log_.get()] { log->flush(); }};
     host::installSettings(settings_.get());
 }
 

@@ -2,14 +2,15 @@
 // The engine's side of host::World: object storage, the frame loop's
 // bookkeeping and the services. Engine code reaches it through
 // HostAccess::impl(world).
-#include "engine/services/debug_draw_recorder.h"
 #include "engine/frame/delayed_calls.h"
 #include "engine/frame/frame_clock.h"
-#include "engine/host_access.h"
 #include "engine/frame/routine_scheduler.h"
+#include "engine/host_access.h"
+#include "engine/services/debug_draw_recorder.h"
 #include "host/assets.h"
 #include "host/world.h"
 
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -53,6 +54,8 @@ struct World::Impl {
     AdvertService* adverts = nullptr;
     VideoAdService* videoAdverts = nullptr;
     Settings* settings = nullptr;
+    // Last in every frame, after the scene switch: the engine's saves and output.
+    std::vector<std::function<void()>> frameEnd;
     std::shared_ptr<Assets> assets = std::make_shared<Assets>();
     std::unique_ptr<engine::SceneSwitcher> scenes;
     std::vector<engine::Subsystem*> subsystems; // in frame order
