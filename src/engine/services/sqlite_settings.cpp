@@ -4,7 +4,6 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <cerrno>
@@ -412,28 +411,41 @@ bool SqliteSettings::commit() {
                            "; trying again every frame");
         return false;
     }
+    savedAgain();
+    return true;
+}
+
+void SqliteSettings::savedAgain() {
     if (refusals_ > 0)
         host::logInfo("settings database " + quoted(path_) + ": saved after " + std::to_string(refusals_) +
                       (refusals_ == 1 ? " refused try" : " refused tries"));
     refusals_ = 0;
-    return true;
 }
 
+namespace {
+using Clock = std::chrono::steady_clock;
+// SQLite's busy handler while closing: another connection's lock is waited
+// for until the deadline.
+int waitUntil(void* deadline, int) {
+    if (Clock::now() >= *static_cast<const Clock::time_point*>(deadline)) return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return 1;
+}
+} // namespace
+
 void SqliteSettings::close(std::chrono::milliseconds wait) {
-    using Clock = std::chrono::steady_clock;
     if (pending_.empty()) return;
-    const Clock::time_point deadline = Clock::now() + wait;
+    Clock::time_point deadline = Clock::now() + wait;
+    sqlite3_busy_handler(db_, waitUntil, &deadline);
     std::optional<std::string> why;
-    while (true) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        // A lock is waited for inside SQLite; other refusals are tried again.
-        sqlite3_busy_timeout(db_, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
-        why = writeQueue();
-        if (!why || left.count() <= 0) break;
-        std::this_thread::sleep_for(std::min(left, std::chrono::milliseconds(50)));
+    // Other refusals (a full disk, say) are tried again until the deadline.
+    while ((why = writeQueue()) && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    sqlite3_busy_handler(db_, nullptr, nullptr);
+    if (!why) {
+        savedAgain();
+        return;
     }
-    sqlite3_busy_timeout(db_, 0);
-    if (!why) return;
     const std::size_t lost = pending_.size();
     pending_.clear();
     throw SettingsNotSaved("settings database " + quoted(path_) + ": " + std::to_string(lost) +

@@ -108,6 +108,7 @@ private:
     std::optional<std::string> save(std::string_view key, const host::MemorySettings::Value& value);
     std::optional<std::string> remove(std::string_view key);
     std::optional<std::string> writeQueue();
+    void savedAgain();                                    // after a good commit
     [[noreturn]] void fail(std::string_view doing) const; // with SQLite's last message
 
     std::filesystem::path path_;
