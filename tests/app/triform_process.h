@@ -32,21 +32,26 @@ public:
     const std::filesystem::path& dir() const { return path(); }
 };
 
+// In a child process: becomes triform with `args`.
+[[noreturn]] inline void execTriform(const std::vector<std::string>& args) {
+    std::vector<std::string> words{TRIFORM_EXE};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    ::execv(TRIFORM_EXE, argv.data());
+    ::_exit(127);
+}
+
 inline Outcome runTriform(const std::vector<std::string>& args, const std::filesystem::path& scratch) {
     const auto outFile = scratch / "stdout.txt";
     const auto errFile = scratch / "stderr.txt";
     const pid_t pid = ::fork();
     if (pid == 0) {
-        std::vector<std::string> words{TRIFORM_EXE};
-        words.insert(words.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& w : words)
-            argv.push_back(w.data());
-        argv.push_back(nullptr);
         if (!std::freopen(outFile.c_str(), "w", stdout) || !std::freopen(errFile.c_str(), "w", stderr))
             ::_exit(126);
-        ::execv(TRIFORM_EXE, argv.data());
-        ::_exit(127);
+        execTriform(args);
     }
     int wstatus = 0;
     ::waitpid(pid, &wstatus, 0);
@@ -71,14 +76,7 @@ public:
             for (int fd : {out[0], out[1], err[0], err[1]})
                 ::close(fd);
             if (setUp) setUp();
-            std::vector<std::string> words{TRIFORM_EXE};
-            words.insert(words.end(), args.begin(), args.end());
-            std::vector<char*> argv;
-            for (std::string& w : words)
-                argv.push_back(w.data());
-            argv.push_back(nullptr);
-            ::execv(TRIFORM_EXE, argv.data());
-            ::_exit(127);
+            execTriform(args);
         }
         ::close(out[1]);
         ::close(err[1]);

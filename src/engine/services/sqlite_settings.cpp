@@ -364,21 +364,19 @@ std::optional<std::string> SqliteSettings::save(std::string_view key,
         if (rc == SQLITE_OK) rc = sqlite3_bind_text(upsert_, 2, "string", -1, SQLITE_STATIC);
         if (rc == SQLITE_OK) rc = bindText(upsert_, 3, std::get<std::string>(value));
     }
-    if (rc == SQLITE_OK) rc = sqlite3_step(upsert_);
-    std::optional<std::string> why;
-    if (rc != SQLITE_DONE) why = sqlite3_errmsg(db_);
-    sqlite3_reset(upsert_);
-    sqlite3_clear_bindings(upsert_);
-    return why;
+    return step(upsert_, rc);
 }
 
 std::optional<std::string> SqliteSettings::remove(std::string_view key) {
-    int rc = bindText(delete_, 1, key);
-    if (rc == SQLITE_OK) rc = sqlite3_step(delete_);
+    return step(delete_, bindText(delete_, 1, key));
+}
+
+std::optional<std::string> SqliteSettings::step(sqlite3_stmt* stmt, int bound) {
+    const int rc = bound == SQLITE_OK ? sqlite3_step(stmt) : bound;
     std::optional<std::string> why;
     if (rc != SQLITE_DONE) why = sqlite3_errmsg(db_);
-    sqlite3_reset(delete_);
-    sqlite3_clear_bindings(delete_);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
     return why;
 }
 

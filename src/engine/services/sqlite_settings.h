@@ -107,6 +107,8 @@ private:
     // Each returns SQLite's message for a failure, or nothing.
     std::optional<std::string> save(std::string_view key, const host::MemorySettings::Value& value);
     std::optional<std::string> remove(std::string_view key);
+    // Runs a statement whose binding gave `bound`, then resets and clears it.
+    std::optional<std::string> step(sqlite3_stmt* stmt, int bound);
     std::optional<std::string> writeQueue();
     void savedAgain();                                    // after a good commit
     [[noreturn]] void fail(std::string_view doing) const; // with SQLite's last message
