@@ -87,6 +87,8 @@ int main(int argc, char** argv) {
         return fail(e.what(), 2);
     } catch (const engine::ContentError& e) {
         return fail(e.what(), 2);
+    } catch (const engine::SettingsNotSaved& e) {
+        return fail(e.what(), 3);
     } catch (const engine::SettingsError& e) {
         return fail(e.what(), 2);
     } catch (const std::exception& e) {

@@ -34,7 +34,10 @@ Run::Run(const SessionOptions& options, Script script, std::ostream& out, bool m
       controls_(engine_->world()) {
     engine_->world().audio().setLogPlays(options.logSounds);
     runner_ = std::make_unique<ScriptRunner>(*engine_, script_, out);
-    if (!runner_->applyBefore()) return;
+    if (!runner_->applyBefore()) {
+        saveSettings();
+        return;
+    }
     const std::optional<std::string> scene = startScene(options, script_);
     engine_->loadNow(scene ? *scene : engine_->content()->bootstrapScene());
     started_ = true;
@@ -59,6 +62,10 @@ const host::RenderView& Run::view(int width, int height) {
 bool Run::touch(float x, float y, bool down, bool held) {
     return pointer_.pointer(host::layoutScreen(engine_->world(), width_, height_), {x, y}, down, held);
 }
+
+void Run::saveSettings() { engine_->saveSettings(); }
+
+std::size_t Run::logWritten() const { return engine_->log().written(); }
 
 std::size_t Run::logSize() const { return engine_->log().entries().size(); }
 

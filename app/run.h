@@ -65,7 +65,13 @@ public:
     bool touch(float x, float y, bool down, bool held);
     UiPointer& pointer() { return pointer_; }
 
-    // The run's log so far.
+    // Commits the settings writes still queued, waiting a bounded time for the
+    // file; throws engine::SettingsNotSaved naming what was lost.
+    void saveSettings();
+
+    // The latest entries of the run's log (the recorder keeps a bounded
+    // history), and how many were written in all.
+    std::size_t logWritten() const;
     std::size_t logSize() const;
     host::LogLevel logLevel(std::size_t entry) const;
     std::string logLine(std::size_t entry) const;

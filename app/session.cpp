@@ -12,6 +12,7 @@ void runSession(const SessionOptions& options, std::ostream& out,
         run.play(options.limits, [&] { afterFrame(run.engine()); });
     else
         run.play(options.limits);
+    run.saveSettings();
 }
 
 } // namespace app

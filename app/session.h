@@ -12,6 +12,8 @@ namespace app {
 
 // Throws ScriptError, engine::ContentError or engine::SettingsError for a
 // start that cannot go ahead; nothing is written to the settings then.
+// Throws engine::SettingsNotSaved when the run's last writes could not be
+// saved at its end.
 void runSession(const SessionOptions& options, std::ostream& out,
                 const std::function<void(engine::Engine&)>& afterFrame = {});
 

@@ -254,19 +254,21 @@ void Overlay::figures(app::Run& run) {
 
 void Overlay::log(app::Run& run) {
     const std::size_t entries = run.logSize();
-    // Hiding leaves the run's log whole: scripts and probes still read it.
-    shownFrom_ = std::min(shownFrom_, entries);
+    // Entries are counted over the whole run; the recorder keeps the latest.
+    // Hiding leaves the log itself whole: scripts and probes still read it.
+    const std::size_t firstKept = run.logWritten() - entries;
+    const std::size_t from = std::min(entries, hiddenBefore_ > firstKept ? hiddenBefore_ - firstKept : 0);
     ImGui::Checkbox("follow", &followLog_);
     ImGui::SameLine();
-    if (ImGui::Button("hide these")) shownFrom_ = entries;
+    if (ImGui::Button("hide these")) hiddenBefore_ = run.logWritten();
     ImGui::SameLine();
-    ImGui::Text("%zu entries", entries);
+    ImGui::Text("%zu entries (the last %zu kept)", run.logWritten(), entries);
     ImGui::BeginChild("entries");
     ImGuiListClipper clipper;
-    clipper.Begin(static_cast<int>(entries - shownFrom_));
+    clipper.Begin(static_cast<int>(entries - from));
     while (clipper.Step())
         for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i) {
-            const std::size_t entry = shownFrom_ + static_cast<std::size_t>(i);
+            const std::size_t entry = from + static_cast<std::size_t>(i);
             ImGui::PushStyleColor(ImGuiCol_Text, levelColour(run.logLevel(entry)));
             ImGui::TextUnformatted(run.logLine(entry).c_str());
             ImGui::PopStyleColor();

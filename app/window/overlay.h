@@ -52,7 +52,7 @@ private:
 
     host::Ref<host::GameObject> selected_;
     bool followLog_ = true;
-    std::size_t shownFrom_ = 0; // log entries before this one are hidden
+    std::size_t hiddenBefore_ = 0; // the run's log entries before this one are hidden
 };
 
 } // namespace window

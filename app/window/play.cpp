@@ -254,6 +254,7 @@ int runPlay(const app::CommandLine& cl, std::ostream& out, std::ostream& err) {
         err << "triform: " << e.what() << '\n';
         return 2;
     }
+    run.saveSettings();
     if (cl.play.stats) {
         int width = 0, height = 0;
         window->size(width, height);

@@ -44,6 +44,8 @@ Engine::Engine(const EngineOptions& options) {
     installSubsystems(*world_);
     NavigationSystem::of(*world_).setAgentKinds(std::move(agentKinds));
     log_ = std::make_unique<LogRecorder>(world_->time(), options.logEcho);
+    HostAccess::impl(*world_).frameEnd = {[store = settings_.get()] { store->commit(); },
+                                          [log = log_.get()] { log->flush(); }};
     host::installSettings(settings_.get());
 }
 

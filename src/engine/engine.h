@@ -7,6 +7,7 @@
 #include "engine/services/debug_draw_recorder.h"
 #include "engine/services/headless_adverts.h"
 #include "engine/services/log_recorder.h"
+#include "engine/services/sqlite_settings.h"
 #include "host/render_view.h"
 #include "host/world.h"
 
@@ -53,8 +54,13 @@ public:
     void loadNow(std::string_view scene);
     // Parses scene JSON and loads it at once (tests).
     void loadJson(std::string_view text, const std::string& file = "<scene>");
-    // Runs frames of the frame order.
+    // Runs frames of the frame order; each commits its settings writes and
+    // flushes its log lines at its end.
     void step(int frames = 1);
+    // Commits the settings writes still queued (those made outside a frame,
+    // or refused so far), waiting a bounded time for the file. Throws
+    // SettingsNotSaved naming the file and how many keys were lost.
+    void saveSettings() { settings_->close(); }
 
     // Shapes drawn for developers this frame, while the headless recorder is
     // installed (null once a front end installs its own).
@@ -68,7 +74,7 @@ public:
 
 private:
     std::unique_ptr<Content> content_;
-    std::unique_ptr<host::Settings> settings_;
+    std::unique_ptr<SqliteSettings> settings_;
     std::unique_ptr<HeadlessAdverts> adverts_;
     std::unique_ptr<host::World> world_;
     std::unique_ptr<LogRecorder> log_;

@@ -5,17 +5,26 @@
 #include <sqlite3.h>
 
 #include <bit>
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <csignal>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -225,39 +234,106 @@ TEST_F(SqliteSettingsTest, DeleteKeyRemovesTheRow) {
     EXPECT_EQ(store->getString("kept"), "yes");
 }
 
-TEST_F(SqliteSettingsTest, EveryWriteIsCommittedAtOnce) {
+TEST_F(SqliteSettingsTest, WritesReachTheFileTogetherAtTheCommit) {
     auto store = SqliteSettings::open(db_);
-    store->setInt("volume", 11);
-    RawDb raw(db_); // another connection sees it while the store is still open
-    EXPECT_EQ(raw.queryInt("SELECT value FROM settings WHERE key = 'volume'"), 11);
-    store->setInt("volume", 12);
-    EXPECT_EQ(raw.queryInt("SELECT value FROM settings WHERE key = 'volume'"), 12);
-    store->deleteKey("volume");
-    EXPECT_EQ(raw.queryInt("SELECT count(*) FROM settings"), 0);
+    RawDb raw(db_); // another connection, as another program would look
+    const auto rows = [&] { return raw.queryInt("SELECT count(*) FROM settings"); };
+    store->setInt("coins", 600);
+    store->setInt("2", 1);
+    EXPECT_EQ(store->getInt("coins"), 600) << "reads see a write at once";
+    EXPECT_EQ(rows(), 0) << "the file sees it only at the commit";
+    EXPECT_EQ(store->unsaved(), 2u);
+    EXPECT_TRUE(store->commit());
+    EXPECT_EQ(raw.queryInt("SELECT value FROM settings WHERE key = 'coins'"), 600);
+    EXPECT_EQ(raw.queryInt("SELECT value FROM settings WHERE key = '2'"), 1);
+    EXPECT_EQ(store->unsaved(), 0u);
+
+    // The last write of a key wins; a delete is a write too.
+    store->setInt("coins", 1);
+    store->setString("coins", "many");
+    store->deleteKey("2");
+    store->setInt("lock", 3);
+    store->deleteKey("lock");
+    EXPECT_TRUE(store->commit());
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(SqliteSettings::open(db_)->getString("coins"), "many");
 }
 
-TEST_F(SqliteSettingsTest, AFailedWriteIsLoggedAndKeptInMemory) {
+TEST_F(SqliteSettingsTest, AFrameCommitsItsWritesAtItsEnd) {
+    testing_support::TestContext context({.settings = testing_support::SettingsStore::File});
+    const fs::path file = context.folder() / "settings.db";
+    RawDb raw(file);
+    context.world().settings().setInt("coins", 900); // outside a frame: saved with the next one
+    EXPECT_FALSE(raw.queryInt("SELECT value FROM settings WHERE key = 'coins'"));
+    context.step();
+    EXPECT_EQ(raw.queryInt("SELECT value FROM settings WHERE key = 'coins'"), 900);
+}
+
+TEST_F(SqliteSettingsTest, ALockedFileNeitherStallsCommitsNorLosesTheirWrites) {
     testing_support::TestContext context;
     auto store = SqliteSettings::open(db_);
     store->setInt("a", 1);
+    ASSERT_TRUE(store->commit());
     {
         RawDb lock(db_);
-        lock.exec("BEGIN EXCLUSIVE"); // the store's writes time out on this lock
+        lock.exec("BEGIN EXCLUSIVE"); // another program holds the file
         store->setInt("a", 2);
         store->setString("b", "x");
-        EXPECT_EQ(store->getInt("a"), 2) << "the run goes on with the value";
+        const auto began = std::chrono::steady_clock::now();
+        for (int frame = 0; frame < 5; ++frame)
+            EXPECT_FALSE(store->commit());
+        // Each refused commit returns at once instead of waiting out a busy timeout.
+        EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(1));
+        EXPECT_EQ(store->getInt("a"), 2) << "the run goes on with the values";
         EXPECT_EQ(store->getString("b"), "x");
+        EXPECT_EQ(store->unsaved(), 2u);
         lock.exec("COMMIT");
     }
-    std::vector<std::string> errors;
+    EXPECT_EQ(SqliteSettings::open(db_)->getInt("a"), 1) << "nothing reached the file while it was locked";
+    EXPECT_TRUE(store->commit()) << "the kept writes go through once the lock is gone";
+    auto again = SqliteSettings::open(db_);
+    EXPECT_EQ(again->getInt("a"), 2);
+    EXPECT_EQ(again->getString("b"), "x");
+
+    std::vector<std::string> lines;
     for (const auto& e : context.log().entries())
-        if (e.level == host::LogLevel::Error) errors.push_back(e.text);
-    ASSERT_EQ(errors.size(), 2u);
-    EXPECT_CONTAINS(errors[0], db_.string());
-    EXPECT_CONTAINS(errors[0], "\"a\"");
-    EXPECT_EQ(SqliteSettings::open(db_)->getInt("a"), 1) << "the refused write never reached the file";
-    store->setInt("a", 3); // usable again once the lock is gone
-    EXPECT_EQ(SqliteSettings::open(db_)->getInt("a"), 3);
+        lines.push_back((e.level == host::LogLevel::Error ? "error: " : "") + e.text);
+    ASSERT_EQ(lines.size(), 2u) << "one line when the saves start failing, one when they go through";
+    EXPECT_CONTAINS(lines[0], "error: settings database \"" + db_.string() + "\": cannot save 2 settings");
+    EXPECT_CONTAINS(lines[0], "locked");
+    EXPECT_EQ(lines[1], "settings database \"" + db_.string() + "\": saved after 5 refused tries");
+}
+
+TEST_F(SqliteSettingsTest, CloseWaitsABoundedTimeForTheFile) {
+    auto store = SqliteSettings::open(db_);
+    RawDb lock(db_);
+
+    // Released during the wait: everything is saved.
+    lock.exec("BEGIN EXCLUSIVE");
+    store->setInt("a", 1);
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        lock.exec("COMMIT");
+    });
+    EXPECT_NO_THROW(store->close(std::chrono::seconds(20)));
+    release.join();
+    EXPECT_EQ(SqliteSettings::open(db_)->getInt("a"), 1);
+
+    // Still held at the end of the wait: one error naming the file and the count.
+    lock.exec("BEGIN EXCLUSIVE");
+    store->setInt("a", 2);
+    store->setInt("b", 3);
+    std::string message;
+    try {
+        store->close(std::chrono::milliseconds(100));
+    } catch (const engine::SettingsNotSaved& e) {
+        message = e.what();
+    }
+    EXPECT_EQ(message.substr(0, message.find(" not saved")),
+              "settings database \"" + db_.string() + "\": 2 settings were");
+    EXPECT_CONTAINS(message, "locked");
+    EXPECT_EQ(store->unsaved(), 0u) << "reported once, then dropped";
+    lock.exec("COMMIT");
 }
 
 TEST_F(SqliteSettingsTest, KeysAndValuesAreBoundNotSpliced) {
@@ -393,6 +469,7 @@ TEST_F(SqliteSettingsTest, IgnoresDamagedRowsAndKeepsTheRest) {
     EXPECT_FALSE(store->hasKey("float as int"));
     EXPECT_FALSE(store->hasKey("text as blob"));
     store->setInt("bad int", 3); // a damaged row is overwritten by the next write
+    store->commit();
     EXPECT_EQ(SqliteSettings::open(db_)->getInt("bad int"), 3);
 }
 
@@ -431,6 +508,93 @@ TEST_F(SqliteSettingsTest, FoldersAndFilesWithoutPermissionGiveOneClearError) {
     SqliteSettings::open(unreadable)->setInt("a", 1);
     fs::permissions(unreadable, fs::perms::none);
     EXPECT_CONTAINS(openError(unreadable), unreadable.string());
+}
+
+// Sets the file's immutable flag (root only, where the file system has it)
+// and clears it again when it goes.
+class Immutable {
+public:
+    explicit Immutable(const fs::path& path) : fd_(::open(path.c_str(), O_RDONLY)) {
+        int flags = 0;
+        if (fd_ >= 0 && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags |= FS_IMMUTABLE_FL;
+            set_ = ::ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+    }
+    ~Immutable() {
+        int flags = 0;
+        if (set_ && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags &= ~FS_IMMUTABLE_FL;
+            ::ioctl(fd_, FS_IOC_SETFLAGS, &flags);
+        }
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Immutable(const Immutable&) = delete;
+    Immutable& operator=(const Immutable&) = delete;
+    bool set() const { return set_; }
+
+private:
+    int fd_;
+    bool set_ = false;
+};
+
+// Runs `body` in a child process and returns what it gave back.
+std::string inChild(const std::function<std::string()>& body) {
+    int fds[2];
+    if (::pipe(fds) != 0) return "no pipe";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        const std::string result = body();
+        const ssize_t wrote = ::write(fds[1], result.data(), result.size());
+        ::_exit(wrote == static_cast<ssize_t>(result.size()) ? 0 : 1);
+    }
+    ::close(fds[1]);
+    std::string result;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+        result.append(buffer, static_cast<std::size_t>(got));
+    ::close(fds[0]);
+    ::waitpid(pid, nullptr, 0);
+    return result;
+}
+
+// A file that opens for reading but cannot take a write is refused at open,
+// before anything is played, and left as it was.
+TEST_F(SqliteSettingsTest, AFileThatCannotBeWrittenIsRefusedAtOpen) {
+    SqliteSettings::open(db_)->setInt("coins", 100);
+    const std::string before = readFile(db_);
+    const std::string refusal = "cannot write to the settings database \"" + db_.string() + "\"";
+    int cases = 0;
+
+    // A full disk: no file may grow past 4 KiB, so the journal cannot be written.
+    const std::string full = inChild([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            SqliteSettings::open(db_);
+        } catch (const SettingsError& e) {
+            return std::string(e.what());
+        }
+        return std::string("opened");
+    });
+    EXPECT_CONTAINS(full, refusal);
+    ++cases;
+
+    if (Immutable immutable(db_); immutable.set()) {
+        EXPECT_CONTAINS(openError(db_), refusal) << "an immutable file";
+        ++cases;
+    }
+    if (::geteuid() != 0) {
+        fs::permissions(db_, fs::perms::owner_read);
+        EXPECT_CONTAINS(openError(db_), refusal) << "a read-only file";
+        fs::permissions(db_, fs::perms::owner_read | fs::perms::owner_write);
+        ++cases;
+    }
+    EXPECT_GE(cases, 2) << "neither an immutable nor a read-only file could be made here";
+    EXPECT_EQ(readFile(db_), before);
+    EXPECT_EQ(SqliteSettings::open(db_)->getInt("coins"), 100);
 }
 
 TEST_F(SqliteSettingsTest, MemoryDatabaseWorks) {

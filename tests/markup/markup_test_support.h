@@ -23,7 +23,7 @@ class LogRecorder {
     testing_support::TestContext context_;
 
 public:
-    const std::vector<engine::LogEntry>& entries = context_.log().entries();
+    const engine::LogRecorder::Entries& entries = context_.log().entries();
 };
 
 // "Type{name=value,...}|data|data" per node, nodes separated by a space.

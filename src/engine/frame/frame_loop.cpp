@@ -1,8 +1,8 @@
 #include "engine/frame/frame_loop.h"
 
+#include "engine/content/scene_switcher.h"
 #include "engine/frame/component_call.h"
 #include "engine/host_access.h"
-#include "engine/content/scene_switcher.h"
 #include "engine/subsystem.h"
 #include "engine/world/world_impl.h"
 #include "engine/world/world_ops.h"
@@ -77,6 +77,8 @@ void stepFrame(host::World& world) {
     // 8. end of frame
     flushDestroyed(world);
     impl.scenes->endOfFrame(world);
+    for (const auto& hook : impl.frameEnd)
+        hook();
 }
 
 } // namespace engine

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace engine {
 
-LogRecorder::LogRecorder(const host::Time& time, std::ostream* echo) : time_(time), echo_(echo) {
+LogRecorder::LogRecorder(const host::Time& time, std::ostream* echo, std::size_t kept)
+    : time_(time), echo_(echo), kept_(kept) {
     host::installLogSink(this);
 }
 
@@ -17,8 +19,16 @@ LogRecorder::~LogRecorder() {
 }
 
 void LogRecorder::write(host::LogLevel level, std::string_view text) {
-    entries_.push_back({time_.frameCount(), time_.time(), level, std::string(text)});
-    if (echo_) *echo_ << format(entries_.back()) << '\n';
+    LogEntry entry{time_.frameCount(), time_.time(), level, std::string(text)};
+    ++written_;
+    if (echo_) *echo_ << format(entry) << '\n';
+    if (kept_ == 0) return;
+    if (entries_.size() >= kept_) entries_.pop_front();
+    entries_.push_back(std::move(entry));
+}
+
+void LogRecorder::flush() {
+    if (echo_) echo_->flush();
 }
 
 bool LogRecorder::contains(std::string_view text) const {

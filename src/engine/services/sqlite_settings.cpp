@@ -13,6 +13,7 @@
 #include <cstring>
 #include <limits>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -27,8 +28,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kMemoryPath = ":memory:";
-// How long a write waits for another connection's lock before it fails.
-constexpr int kBusyTimeoutMs = 1000;
+// How long opening waits for another connection's lock before it fails.
+// Commits during play do not wait: a frame must not freeze.
+constexpr int kOpenBusyTimeoutMs = 1000;
 
 // One table; `value` has no declared type on purpose, so that SQLite keeps
 // every value in the storage class it was bound with (a REAL column would
@@ -54,6 +56,10 @@ std::string quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
 
 [[noreturn]] void cannotOpen(const fs::path& path, std::string_view why) {
     throw SettingsError("cannot open the settings database " + quoted(path) + ": " + std::string(why));
+}
+
+[[noreturn]] void cannotWrite(const fs::path& path, std::string_view why) {
+    throw SettingsError("cannot write to the settings database " + quoted(path) + ": " + std::string(why));
 }
 
 std::string hex32(std::int64_t value) {
@@ -82,7 +88,7 @@ DbPtr openDb(const fs::path& path, std::string_view name, int flags) {
         cannotOpen(path, why);
     }
     sqlite3_extended_result_codes(db.get(), 1);
-    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+    sqlite3_busy_timeout(db.get(), kOpenBusyTimeoutMs);
     return db;
 }
 
@@ -239,33 +245,39 @@ std::unique_ptr<SqliteSettings> SqliteSettings::open(const fs::path& path) {
     // Check again inside a write transaction, so that nothing is written
     // unless the file is (still) ours or empty.
     char* error = nullptr;
-    auto exec = [&](const std::string& sql) {
+    auto exec = [&](const std::string& sql, bool writing) {
         int rc = sqlite3_exec(db.get(), sql.c_str(), nullptr, nullptr, &error);
         if (rc == SQLITE_OK) return;
         std::string why = error ? error : sqlite3_errstr(rc);
         sqlite3_free(error);
         error = nullptr;
         if ((rc & 0xff) == SQLITE_NOTADB) refuse(where, "it is not a SQLite database");
+        if (writing) cannotWrite(where, why);
         cannotOpen(where, why);
     };
-    exec("BEGIN IMMEDIATE");
-    bool initialise = false;
+    exec("BEGIN IMMEDIATE", false);
     try {
-        initialise = judge(where, readMark(where, db.get()));
-        if (initialise) {
-            // Fixed text made of our own constants: nothing from outside.
-            exec(kCreateSchema);
-            exec("PRAGMA application_id = " + std::to_string(kApplicationId));
-            exec("PRAGMA user_version = " + std::to_string(kSchemaVersion));
-            exec("COMMIT");
+        // Fixed text made of our own constants: nothing from outside.
+        const std::string mark = "PRAGMA user_version = " + std::to_string(kSchemaVersion);
+        if (judge(where, readMark(where, db.get()))) {
+            exec(kCreateSchema, true);
+            exec("PRAGMA application_id = " + std::to_string(kApplicationId), true);
+            exec(mark, true);
+            exec("COMMIT", true);
         } else {
-            exec("ROLLBACK"); // nothing was changed; leave the file as it is
+            // A file that cannot be written (read-only, immutable, disk full)
+            // is found here, before play, not at the first save: the mark is
+            // written again, which journals a page, and rolled back, which
+            // leaves the file as it was.
+            exec(mark, true);
+            exec("ROLLBACK", false);
         }
     } catch (...) {
         sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
 
+    sqlite3_busy_timeout(db.get(), 0);
     std::unique_ptr<SqliteSettings> store(new SqliteSettings(where, db.release()));
     store->prepareStatements();
     store->load();
@@ -275,16 +287,19 @@ std::unique_ptr<SqliteSettings> SqliteSettings::open(const fs::path& path) {
 SqliteSettings::SqliteSettings(fs::path path, sqlite3* db) : path_(std::move(path)), db_(db) {}
 
 SqliteSettings::~SqliteSettings() {
+    try {
+        close();
+    } catch (const SettingsError& e) {
+        host::logError(e.what());
+    }
     sqlite3_finalize(upsert_);
     sqlite3_finalize(delete_);
     sqlite3_close_v2(db_);
 }
 
-void SqliteSettings::fail(std::string_view doing) const { fail(doing, sqlite3_errmsg(db_)); }
-
-void SqliteSettings::fail(std::string_view doing, std::string_view why) const {
+void SqliteSettings::fail(std::string_view doing) const {
     throw SettingsError("settings database " + quoted(path_) + ": cannot " + std::string(doing) + ": " +
-                        std::string(why));
+                        sqlite3_errmsg(db_));
 }
 
 void SqliteSettings::prepareStatements() {
@@ -330,7 +345,8 @@ void SqliteSettings::load() {
     if (rc != SQLITE_DONE) fail("read the settings");
 }
 
-void SqliteSettings::save(std::string_view key, Bound value) {
+std::optional<std::string> SqliteSettings::save(std::string_view key,
+                                                const host::MemorySettings::Value& value) {
     // Bindings point into the caller's memory: reset and clear them before
     // returning, on every path.
     int rc = bindText(upsert_, 1, key);
@@ -346,13 +362,93 @@ void SqliteSettings::save(std::string_view key, Bound value) {
                                 : sqlite3_bind_double(upsert_, 3, static_cast<double>(*f));
     } else {
         if (rc == SQLITE_OK) rc = sqlite3_bind_text(upsert_, 2, "string", -1, SQLITE_STATIC);
-        if (rc == SQLITE_OK) rc = bindText(upsert_, 3, std::get<std::string_view>(value));
+        if (rc == SQLITE_OK) rc = bindText(upsert_, 3, std::get<std::string>(value));
     }
-    if (rc == SQLITE_OK) rc = sqlite3_step(upsert_);
-    std::string why = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_);
-    sqlite3_reset(upsert_);
-    sqlite3_clear_bindings(upsert_);
-    if (rc != SQLITE_DONE) fail("save \"" + std::string(key) + "\"", why);
+    return step(upsert_, rc);
+}
+
+std::optional<std::string> SqliteSettings::remove(std::string_view key) {
+    return step(delete_, bindText(delete_, 1, key));
+}
+
+std::optional<std::string> SqliteSettings::step(sqlite3_stmt* stmt, int bound) {
+    const int rc = bound == SQLITE_OK ? sqlite3_step(stmt) : bound;
+    std::optional<std::string> why;
+    if (rc != SQLITE_DONE) why = sqlite3_errmsg(db_);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return why;
+}
+
+std::optional<std::string> SqliteSettings::writeQueue() {
+    auto exec = [&](const char* sql) -> std::optional<std::string> {
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return std::nullopt;
+        return std::string(sqlite3_errmsg(db_));
+    };
+    std::optional<std::string> why = exec("BEGIN IMMEDIATE");
+    if (why) return why;
+    for (const auto& [key, value] : pending_) {
+        why = value ? save(key, *value) : remove(key);
+        if (why) break;
+    }
+    if (!why) why = exec("COMMIT");
+    // A refused COMMIT may leave the transaction open (a reader's lock) or
+    // SQLite may have rolled it back already (an I/O error).
+    if (why && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!why) pending_.clear();
+    return why;
+}
+
+bool SqliteSettings::commit() {
+    if (pending_.empty()) return true;
+    const std::size_t queued = pending_.size();
+    if (const std::optional<std::string> why = writeQueue()) {
+        if (refusals_++ == 0)
+            host::logError("settings database " + quoted(path_) + ": cannot save " + std::to_string(queued) +
+                           (queued == 1 ? " setting: " : " settings: ") + *why +
+                           "; trying again every frame");
+        return false;
+    }
+    savedAgain();
+    return true;
+}
+
+void SqliteSettings::savedAgain() {
+    if (refusals_ > 0)
+        host::logInfo("settings database " + quoted(path_) + ": saved after " + std::to_string(refusals_) +
+                      (refusals_ == 1 ? " refused try" : " refused tries"));
+    refusals_ = 0;
+}
+
+namespace {
+using Clock = std::chrono::steady_clock;
+// SQLite's busy handler while closing: another connection's lock is waited
+// for until the deadline.
+int waitUntil(void* deadline, int) {
+    if (Clock::now() >= *static_cast<const Clock::time_point*>(deadline)) return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return 1;
+}
+} // namespace
+
+void SqliteSettings::close(std::chrono::milliseconds wait) {
+    if (pending_.empty()) return;
+    Clock::time_point deadline = Clock::now() + wait;
+    sqlite3_busy_handler(db_, waitUntil, &deadline);
+    std::optional<std::string> why;
+    // Other refusals (a full disk, say) are tried again until the deadline.
+    while ((why = writeQueue()) && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    sqlite3_busy_handler(db_, nullptr, nullptr);
+    if (!why) {
+        savedAgain();
+        return;
+    }
+    const std::size_t lost = pending_.size();
+    pending_.clear();
+    throw SettingsNotSaved("settings database " + quoted(path_) + ": " + std::to_string(lost) +
+                           (lost == 1 ? " setting was" : " settings were") + " not saved: " + *why +
+                           " (tried for " + std::to_string(wait.count()) + " ms)");
 }
 
 int SqliteSettings::getInt(std::string_view key, int fallback) const { return cache_.getInt(key, fallback); }
@@ -367,44 +463,24 @@ std::string SqliteSettings::getString(std::string_view key, std::string_view fal
 
 bool SqliteSettings::hasKey(std::string_view key) const { return cache_.hasKey(key); }
 
-namespace {
-// A write the database refuses (disk full, locked by another program) is
-// logged and kept in memory, so the game goes on; the next write tries again.
-template <class F> void persist(F&& write) {
-    try {
-        write();
-    } catch (const SettingsError& e) {
-        host::logError(e.what());
-    }
-}
-} // namespace
-
 void SqliteSettings::setInt(std::string_view key, int value) {
-    persist([&] { save(key, value); });
     cache_.setInt(key, value);
+    pending_.insert_or_assign(std::string(key), value);
 }
 
 void SqliteSettings::setFloat(std::string_view key, float value) {
-    persist([&] { save(key, value); });
     cache_.setFloat(key, value);
+    pending_.insert_or_assign(std::string(key), value);
 }
 
 void SqliteSettings::setString(std::string_view key, std::string_view value) {
-    persist([&] { save(key, value); });
     cache_.setString(key, value);
+    pending_.insert_or_assign(std::string(key), std::string(value));
 }
 
 void SqliteSettings::deleteKey(std::string_view key) {
-    persist([&] {
-        sqlite3_reset(delete_);
-        int rc = bindText(delete_, 1, key);
-        if (rc == SQLITE_OK) rc = sqlite3_step(delete_);
-        std::string why = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_);
-        sqlite3_reset(delete_);
-        sqlite3_clear_bindings(delete_);
-        if (rc != SQLITE_DONE) fail("delete \"" + std::string(key) + "\"", why);
-    });
     cache_.deleteKey(key);
+    pending_.insert_or_assign(std::string(key), std::nullopt);
 }
 
 fs::path defaultSettingsPath() {

@@ -6,14 +6,15 @@
 // Besides all components in creation order, the world keeps the lists of those with fixed-step, frame and
 // after-frame hooks, those not yet started, and those of each kind, so no pass walks components that have
 // nothing to do.
-#include "engine/services/debug_draw_recorder.h"
 #include "engine/frame/delayed_calls.h"
 #include "engine/frame/frame_clock.h"
-#include "engine/host_access.h"
 #include "engine/frame/routine_scheduler.h"
+#include "engine/host_access.h"
+#include "engine/services/debug_draw_recorder.h"
 #include "host/assets.h"
 #include "host/world.h"
 
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -57,6 +58,8 @@ struct World::Impl {
     AdvertService* adverts = nullptr;
     VideoAdService* videoAdverts = nullptr;
     Settings* settings = nullptr;
+    // Last in every frame, after the scene switch: the engine's saves and output.
+    std::vector<std::function<void()>> frameEnd;
     std::shared_ptr<Assets> assets = std::make_shared<Assets>();
     std::unique_ptr<engine::SceneSwitcher> scenes;
     std::vector<engine::Subsystem*> subsystems; // in frame order
