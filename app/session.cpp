@@ -2,8 +2,8 @@
 
 namespace app {
 
-void runSession(const SessionOptions& options, std::ostream& out,
-                const std::function<void(engine::Engine&)>& afterFrame) {
+int runSession(const SessionOptions& options, std::ostream& out,
+               const std::function<void(engine::Engine&)>& afterFrame) {
     const Script script = options.script ? readScript(*options.script) : Script{};
     engine::EngineOptions engineOptions;
     engineOptions.content = options.content;
@@ -17,12 +17,13 @@ void runSession(const SessionOptions& options, std::ostream& out,
     engine.world().audio().setLogPlays(options.logSounds);
 
     ScriptRunner runner(engine, script, out);
-    if (!runner.applyBefore()) return;
+    if (!runner.applyBefore()) return 0;
     engine.loadNow(options.scene ? *options.scene : engine.content()->bootstrapScene());
     if (afterFrame)
         runner.run(options.limits, [&] { afterFrame(engine); });
     else
         runner.run(options.limits);
+    return engine.scenes().failedLoads();
 }
 
 } // namespace app

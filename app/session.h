@@ -27,7 +27,9 @@ struct SessionOptions {
 
 // Throws ScriptError, engine::ContentError or engine::SettingsError for a
 // start that cannot go ahead; nothing is written to the settings then.
-void runSession(const SessionOptions& options, std::ostream& out,
-                const std::function<void(engine::Engine&)>& afterFrame = {});
+// Returns how many scene loads asked for during the run failed (each one is
+// in the log).
+int runSession(const SessionOptions& options, std::ostream& out,
+               const std::function<void(engine::Engine&)>& afterFrame = {});
 
 } // namespace app
