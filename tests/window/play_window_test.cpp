@@ -123,33 +123,39 @@ TEST_P(PlayStart, SaysWhatIsWrongOrRuns) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlayStart,
-    testing::Values(BadStart{"NoDisplay", {}, ":4321", 2, "triform: no display to open a window on"},
-                    BadStart{"DisplayUnset", {}, "", 2, "triform: no display to open a window on"},
-                    BadStart{"MissingFont",
-                             {"--font", "/nonexistent/font.ttf"},
-                             nullptr,
-                             2,
-                             "triform: the font /nonexistent/font.ttf is missing"},
-                    BadStart{"ScreenshotFolderMissing",
-                             {"--screenshot", "0:/nonexistent/folder/shot.png"},
-                             nullptr,
-                             2,
-                             "triform: cannot write the screenshot /nonexistent/folder/shot.png (no folder "
-                             "/nonexistent/folder)"},
-                    BadStart{"ScreenshotOnAFolder",
-                             {"--screenshot", "0:/tmp"},
-                             nullptr,
-                             2,
-                             "triform: cannot write the screenshot /tmp (not a regular file)"},
-                    // Passes the check before the run (root may write anywhere) and fails as it is written.
-                    BadStart{"ScreenshotWriteFails",
-                             {"--screenshot", "0:/proc/shot.png"},
-                             nullptr,
-                             2,
-                             "triform: cannot write the screenshot /proc/shot.png"},
-                    // Without a sound device the game runs silent.
-                    BadStart{"NoSoundDevice", {}, nullptr, 0, ""},
-                    BadStart{"Stats", {"--stats"}, nullptr, 0, ""}),
+    testing::Values(
+        BadStart{"NoDisplay", {}, ":4321", 2, "triform: no display to open a window on"},
+        BadStart{"DisplayUnset", {}, "", 2, "triform: no display to open a window on"},
+        BadStart{"MissingFont",
+                 {"--font", "/nonexistent/font.ttf"},
+                 nullptr,
+                 2,
+                 "triform: the font /nonexistent/font.ttf is missing"},
+        BadStart{"FontIsAFolder", {"--font", "/usr"}, nullptr, 2, "triform: the font /usr is a folder"},
+        BadStart{"FontIsNoFont",
+                 {"--font", TRIFORM_SOURCE_DIR "/content/content.json"},
+                 nullptr,
+                 2,
+                 "/content/content.json is damaged: is not a TrueType font"},
+        BadStart{"ScreenshotFolderMissing",
+                 {"--screenshot", "0:/nonexistent/folder/shot.png"},
+                 nullptr,
+                 2,
+                 "triform: cannot write the screenshot /nonexistent/folder/shot.png (no folder "
+                 "/nonexistent/folder)"},
+        BadStart{"ScreenshotOnAFolder",
+                 {"--screenshot", "0:/tmp"},
+                 nullptr,
+                 2,
+                 "triform: cannot write the screenshot /tmp (not a regular file)"},
+        // Passes the check before the run (root may write anywhere) and fails as it is written.
+        BadStart{"ScreenshotWriteFails",
+                 {"--screenshot", "0:/proc/shot.png"},
+                 nullptr,
+                 2,
+                 "triform: cannot write the screenshot /proc/shot.png"},
+        // Without a sound device the game runs silent.
+        BadStart{"NoSoundDevice", {}, nullptr, 0, ""}, BadStart{"Stats", {"--stats"}, nullptr, 0, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
