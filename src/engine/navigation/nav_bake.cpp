@@ -245,7 +245,7 @@ NavBake parseNavBake(std::string_view data, const std::string& file) {
         b.walkable = r.take<unsigned char>() != 0;
         for (Vec3& c : b.corners)
             for (float* f : {&c.x, &c.y, &c.z})
-                *f = r.take<float>();
+                if (!std::isfinite(*f = r.take<float>())) r.damaged();
     }
     bake.grid.originX = r.take<float>();
     bake.grid.originZ = r.take<float>();
@@ -297,7 +297,15 @@ std::shared_ptr<const NavBake> loadSceneNavBake(const SceneRecord& scene, const 
     const std::vector<NavBox> boxes = sceneNavBoxes(scene);
     if (!hasWalkable(boxes)) return nullptr;
     auto bake = std::make_shared<NavBake>(readNavBake(folder, file));
-    if (bake->hash != navGeometryHash(boxes, host::NavMeshBuildSettings{}))
+    // The boxes too: the mesh is rebuilt from them when the geometry moves,
+    // and the hash alone is easily matched.
+    const auto same = [&] {
+        if (bake->boxes.size() != boxes.size()) return false;
+        for (size_t i = 0; i < boxes.size(); ++i)
+            if (!sameBox(bake->boxes[i], boxes[i])) return false;
+        return true;
+    };
+    if (bake->hash != navGeometryHash(boxes, host::NavMeshBuildSettings{}) || !same())
         throw ContentError(file.string(), 0, 0,
                            "the baked navigation mesh of scene \"" + scene.name +
                                "\" no longer matches its walkable geometry; run `triform bake`");

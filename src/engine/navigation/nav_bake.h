@@ -2,6 +2,10 @@
 // A scene's navigation mesh baked ahead of time: the Detour tiles, the
 // walkable geometry they came from and its hash. It lives next to the
 // scene ("GamePlay.json" -> "GamePlay.navmesh"); `triform bake` writes it.
+// It is content like any other: read as a checked content file, and each
+// tile checked against its own header (nav_tile_check.h) before Detour,
+// which trusts those counts, is given it. The content checks every scene's
+// bake when it opens.
 #include "engine/content/scene_record.h"
 #include "engine/navigation/nav_mesh_builder.h"
 
