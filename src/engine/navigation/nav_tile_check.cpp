@@ -95,7 +95,7 @@ Fault countsFault(const dtMeshHeader& h, const NavTileLimits& limits) {
                text(limits.maxPolys);
     // Detour builds its free list of links from the last one down.
     if (h.maxLinkCount < 1) return "has no room for links";
-    if (h.offMeshBase < 0 || h.offMeshBase + h.offMeshConCount != h.polyCount)
+    if (h.offMeshBase < 0 || h.offMeshBase > h.polyCount || h.offMeshBase + h.offMeshConCount != h.polyCount)
         return "has off-mesh connections from polygon " + text(h.offMeshBase) + " that do not end the " +
                text(h.polyCount) + " polygons";
     if (h.detailMeshCount != h.offMeshBase)
