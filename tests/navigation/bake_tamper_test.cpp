@@ -199,6 +199,25 @@ TEST_F(BakeTamper, AlteredTileDataIsRefusedNamingTheTileAndTheFault) {
         {"a detail triangle corner out of range",
          [](Bytes& d) { d[Parts(::navigation_test::header(d)).detailTris + 1] = 200; },
          "has a triangle corner 200"},
+        {"a detail mesh with no triangles",
+         [](Bytes& d) {
+             edit<dtPolyDetail>(d, Parts(::navigation_test::header(d)).detailMeshes,
+                                [](dtPolyDetail& m) { m.triCount = 0; });
+         },
+         "detail mesh of polygon 0 has no triangles"},
+        {"a detail triangle with a corner twice",
+         [](Bytes& d) {
+             const std::size_t at = Parts(::navigation_test::header(d)).detailTris;
+             d[at + 1] = d[at];
+         },
+         "a triangle with a corner twice"},
+        {"detail triangles off the boundary",
+         [](Bytes& d) {
+             const dtMeshHeader h = ::navigation_test::header(d);
+             for (int k = 0; k < h.detailTriCount; ++k)
+                 d[Parts(h).detailTris + k * 4 + 3] = 0;
+         },
+         "no edge on the polygon's boundary"},
         {"a detail mesh past the triangles",
          [](Bytes& d) {
              edit<dtPolyDetail>(d, Parts(::navigation_test::header(d)).detailMeshes,
@@ -229,6 +248,11 @@ TEST_F(BakeTamper, AlteredTileDataIsRefusedNamingTheTileAndTheFault) {
              edit<float>(d, Parts(::navigation_test::header(d)).verts + 4, [](float& f) { f = INFINITY; });
          },
          "vertex that is not a number"},
+        {"a vertex far out",
+         [](Bytes& d) {
+             edit<float>(d, Parts(::navigation_test::header(d)).verts, [](float& f) { f = 1e30f; });
+         },
+         "vertex that is not a number in reach"},
     };
     const engine::NavBake shipped = bake;
     for (const Case& c : cases) {

@@ -13,6 +13,11 @@ namespace {
 
 using Fault = std::optional<std::string>;
 
+// Far beyond any scene; Detour squares distances, and an infinite one leaves
+// its closest-edge search with no edge to read.
+constexpr float kMaxCoordinate = 1e7f;
+bool inReach(float f) { return std::abs(f) <= kMaxCoordinate; } // false for NaN too
+
 // One part of the tile: where Detour puts it, and how many records it holds.
 struct Part {
     std::int64_t at = 0;
@@ -53,9 +58,9 @@ public:
         std::memcpy(&v, data_.data() + part.at + i * static_cast<std::int64_t>(sizeof(T)), sizeof v);
         return v;
     }
-    bool finiteFloats(const Part& part, std::int64_t perRecord) const {
+    bool floatsInReach(const Part& part, std::int64_t perRecord) const {
         for (std::int64_t i = 0; i < part.count * perRecord; ++i)
-            if (!std::isfinite(at<float>(part, i))) return false;
+            if (!inReach(at<float>(part, i))) return false;
         return true;
     }
 
@@ -102,7 +107,7 @@ Fault countsFault(const dtMeshHeader& h, const NavTileLimits& limits) {
         return "has " + text(h.detailMeshCount) + " detail meshes for " + text(h.offMeshBase) + " polygons";
     for (float f : {h.walkableHeight, h.walkableRadius, h.walkableClimb, h.bmin[0], h.bmin[1], h.bmin[2],
                     h.bmax[0], h.bmax[1], h.bmax[2], h.bvQuantFactor})
-        if (!std::isfinite(f)) return "has a bound or agent size that is not a number";
+        if (!inReach(f)) return "has a bound or agent size that is not a number in reach";
     return std::nullopt;
 }
 
@@ -134,14 +139,27 @@ Fault detailFault(const Tile& t, const Layout& l, const dtPoly& p, int index) {
         return which + " uses detail vertices past the " + text(l.detailVerts.count);
     if (std::int64_t{d.triBase} + d.triCount > l.detailTris.count)
         return which + " uses detail triangles past the " + text(l.detailTris.count);
-    for (std::int64_t k = 0; k < d.triCount; ++k)
+    // Detour's closest point on a polygon is on an edge of its triangles: it
+    // needs one (a triangle with distinct corners always offers one) and,
+    // off the triangles, one on the polygon's boundary.
+    if (d.triCount == 0) return which + " has no triangles";
+    bool boundary = false;
+    for (std::int64_t k = 0; k < d.triCount; ++k) {
+        const unsigned char edges = t.at<unsigned char>(l.detailTris, (d.triBase + k) * 4 + 3);
+        for (int e = 0; e < 3; ++e)
+            boundary = boundary || (dtGetDetailTriEdgeFlags(edges, e) & DT_DETAIL_EDGE_BOUNDARY);
+        unsigned char corner[3];
         for (int c = 0; c < 3; ++c) {
-            const unsigned char v = t.at<unsigned char>(l.detailTris, (d.triBase + k) * 4 + c);
+            corner[c] = t.at<unsigned char>(l.detailTris, (d.triBase + k) * 4 + c);
             // Below the polygon's vertex count a corner is a polygon vertex, above it a detail one.
-            if (v >= p.vertCount + d.vertCount)
-                return which + " has a triangle corner " + text(v) + " past its " +
+            if (corner[c] >= p.vertCount + d.vertCount)
+                return which + " has a triangle corner " + text(corner[c]) + " past its " +
                        text(p.vertCount + d.vertCount) + " vertices";
         }
+        if (corner[0] == corner[1] || corner[1] == corner[2] || corner[0] == corner[2])
+            return which + " has a triangle with a corner twice";
+    }
+    if (!boundary) return which + " has no edge on the polygon's boundary";
     return std::nullopt;
 }
 
@@ -163,8 +181,8 @@ Fault offMeshFault(const Tile& t, const Layout& l, const dtMeshHeader& h) {
             return "off-mesh connection " + text(i) + " names polygon " + text(con.poly);
         if (con.side != 0xff && con.side > 7) return "off-mesh connection " + text(i) + " goes to no side";
         for (float f : con.pos)
-            if (!std::isfinite(f)) return "off-mesh connection " + text(i) + " is not at a place";
-        if (!std::isfinite(con.rad)) return "off-mesh connection " + text(i) + " has no radius";
+            if (!inReach(f)) return "off-mesh connection " + text(i) + " is not at a place";
+        if (!inReach(con.rad)) return "off-mesh connection " + text(i) + " has no radius";
     }
     return std::nullopt;
 }
@@ -187,8 +205,8 @@ std::optional<std::string> navTileFault(std::span<const unsigned char> data, con
                text(l.size);
     if (Fault f = countsFault(h, limits)) return f;
     const Tile t(data);
-    if (!t.finiteFloats(l.verts, 3) || !t.finiteFloats(l.detailVerts, 3))
-        return "has a vertex that is not a number";
+    if (!t.floatsInReach(l.verts, 3) || !t.floatsInReach(l.detailVerts, 3))
+        return "has a vertex that is not a number in reach";
     for (int i = 0; i < h.polyCount; ++i) {
         const auto p = t.at<dtPoly>(l.polys, i);
         if (Fault f = polyFault(h, p, i)) return f;
