@@ -1,6 +1,7 @@
 #include "bake_command.h"
 
 #include "engine/content/content.h"
+#include "engine/content/content_error.h"
 #include "engine/content/content_reader.h"
 #include "engine/navigation/nav_bake.h"
 
@@ -9,6 +10,21 @@
 namespace {
 
 constexpr const char* kBakeUsage = "usage: triform bake [--content DIR] [--check]\n";
+
+// What is wrong with the scene's bake, or empty when it is fresh.
+std::string bakeProblem(const std::filesystem::path& root, const engine::SceneEntry& entry,
+                        std::uint64_t hash) {
+    const std::filesystem::path file = engine::navBakePath(entry.file);
+    const std::string stale =
+        file.string() + ": the baked navigation mesh of scene \"" + entry.name + "\" is ";
+    if (!engine::navBakePresent(file)) return stale + "missing; run `triform bake`";
+    try {
+        if (engine::readNavBake(root, file).hash != hash) return stale + "stale; run `triform bake`";
+    } catch (const engine::ContentError& e) {
+        return e.what();
+    }
+    return {};
+}
 
 } // namespace
 
@@ -29,7 +45,8 @@ int runBakeCommand(const std::vector<std::string>& args, const std::filesystem::
             return 2;
         }
     }
-    const auto content = engine::Content::open(root);
+    // The bakes are what this replaces or checks, so they may be bad here.
+    const auto content = engine::Content::open(root, engine::NavBakes::Skip);
     int stale = 0;
     for (const engine::SceneEntry& entry : content->scenes()) {
         const auto scene = engine::parseScene(engine::readContentFile(root, entry.file), entry.file.string(),
@@ -37,7 +54,7 @@ int runBakeCommand(const std::vector<std::string>& args, const std::filesystem::
         std::vector<engine::NavBox> boxes = engine::sceneNavBoxes(*scene);
         const std::filesystem::path file = engine::navBakePath(entry.file);
         std::error_code ec;
-        const bool exists = std::filesystem::exists(file, ec);
+        const bool exists = engine::navBakePresent(file);
         if (!engine::hasWalkable(boxes)) {
             // Nothing to walk on: a bake left from an earlier version is wrong now.
             if (!exists) continue;
@@ -53,10 +70,10 @@ int runBakeCommand(const std::vector<std::string>& args, const std::filesystem::
         }
         const host::NavMeshBuildSettings settings;
         if (check) {
-            const std::uint64_t hash = engine::navGeometryHash(boxes, settings);
-            if (!exists || engine::readNavBake(file).hash != hash) {
-                err << file.string() << ": the baked navigation mesh of scene \"" << entry.name << "\" is "
-                    << (exists ? "stale" : "missing") << "; run `triform bake`\n";
+            if (const std::string problem =
+                    bakeProblem(root, entry, engine::navGeometryHash(boxes, settings));
+                !problem.empty()) {
+                err << problem << '\n';
                 ++stale;
             }
             continue;

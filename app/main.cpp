@@ -25,6 +25,13 @@ std::filesystem::path executablePath(const char* argv0) {
     return ec ? std::filesystem::path(argv0) : self;
 }
 
+// One message on stderr, after whatever the run already printed.
+int fail(const std::string& message, int status) {
+    std::cout.flush();
+    std::cerr << host::printable(message) << '\n';
+    return status;
+}
+
 int start(app::CommandLine& cl, const char* argv0) {
     using app::Verb;
     switch (cl.verb) {
@@ -50,18 +57,16 @@ int start(app::CommandLine& cl, const char* argv0) {
 #ifdef TRIFORM_WINDOW
     if (cl.verb == Verb::Play) return window::runPlay(cl, std::cout, std::cerr);
 #endif
-    if (cl.verb == Verb::Demo)
+    if (cl.verb == Verb::Demo) {
         app::runDemo(cl.session, std::cout);
-    else
-        app::runSession(cl.session, std::cout);
+        return 0;
+    }
+    // A level that never started is a failed run even though the script went on.
+    if (const int failed = app::runSession(cl.session, std::cout))
+        return fail("triform: " + std::to_string(failed) + (failed == 1 ? " scene load" : " scene loads") +
+                        " failed during the run (see the log)",
+                    2);
     return 0;
-}
-
-// One message on stderr, after whatever the run already printed.
-int fail(const std::string& message, int status) {
-    std::cout.flush();
-    std::cerr << host::printable(message) << '\n';
-    return status;
 }
 
 } // namespace

@@ -53,7 +53,7 @@ void DetourTileLoad(benchmark::State& state) {
     const auto content = engine::Content::open(*contentOptions().content);
     const std::filesystem::path file = engine::navBakePath(gamePlay(*content).file);
     for (auto _ : state) {
-        const engine::NavBake bake = engine::readNavBake(file);
+        const engine::NavBake bake = engine::readNavBake(content->root(), file);
         engine::NavMeshPtr mesh = engine::makeTiledNavMesh(bake.grid);
         for (const engine::NavTile& t : bake.tiles)
             engine::putNavTile(*mesh, t.x, t.z, t.data);

@@ -9,6 +9,7 @@
 #include "sound_player.h"
 #include "ui_pass.h"
 
+#include "font_check.h"
 #include "run.h"
 
 #include "host/app.h"
@@ -23,11 +24,6 @@
 namespace window {
 
 namespace {
-
-bool isFile(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
-}
 
 // Unscaled time of the last timed command, so screenshots do not cut a script short.
 double scriptEnd(const app::Script& script, float fps) {
@@ -197,9 +193,10 @@ private:
 
 int runPlay(const app::CommandLine& cl, std::ostream& out, std::ostream& err) {
     const app::SessionOptions& session = cl.session;
-    if (!isFile(cl.play.font)) {
-        err << "triform: the font " << cl.play.font
-            << " is missing (install fonts-dejavu-core or pass --font FILE)\n";
+    if (const auto problem = app::fontFileProblem(cl.play.font)) {
+        err << "triform: the font " << cl.play.font << ' ' << *problem;
+        if (*problem == "is missing") err << " (install fonts-dejavu-core or pass --font FILE)";
+        err << '\n';
         return 2;
     }
     std::unique_ptr<UiPass> ui;

@@ -1,10 +1,12 @@
 #include "ui_font.h"
 
+#include "font_check.h"
+
+#include "host/file_read.h"
+
 #include <stb_truetype.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 namespace window {
@@ -42,9 +44,16 @@ char32_t nextCode(std::string_view s, std::size_t& at) {
 struct UiFont::Packed : stbtt_packedchar {};
 
 UiFont::UiFont(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::vector<unsigned char> data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!in.good() && !in.eof()) data.clear();
+    std::string bytes;
+    try {
+        bytes = host::readFile(file);
+    } catch (const host::FileReadError& e) {
+        throw std::runtime_error("FONT: " + std::string(e.what()));
+    }
+    // stb trusts every offset in the file.
+    if (const auto fault = app::fontFault(bytes))
+        throw std::runtime_error("FONT: " + file.string() + ": is damaged: " + *fault);
+    const std::vector<unsigned char> data(bytes.begin(), bytes.end());
     stbtt_fontinfo info;
     if (data.empty() || stbtt_GetNumberOfFonts(data.data()) < 1 ||
         !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0)))

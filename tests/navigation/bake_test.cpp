@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <string>
 
@@ -44,7 +45,7 @@ protected:
     fs::path scene() const { return root / "scenes" / "Field.json"; }
     // What `triform bake` does for the scene.
     void bake() {
-        auto content = engine::Content::open(root);
+        auto content = engine::Content::open(root, engine::NavBakes::Skip);
         const auto record = engine::parseScene(engine::readContentFile(root, scene()), scene().string(),
                                                content->sceneContext());
         engine::writeNavBake(engine::bakeNavMesh(engine::sceneNavBoxes(*record), {}),
@@ -126,6 +127,31 @@ TEST_F(BakeTest, ADamagedBakeIsRefusedAndAMissingOneIsBuiltAtLoad) {
     EXPECT_THROW(load(), engine::ContentError);
     write("scenes/Field.navmesh", "not a mesh");
     EXPECT_THROW(load(), engine::ContentError);
+}
+
+// The hash is no seal: boxes altered under it are refused as well.
+TEST_F(BakeTest, BoxesAlteredUnderAKeptHashAreRefused) {
+    bake();
+    const fs::path file = engine::navBakePath(scene());
+    const engine::NavBake good = engine::readNavBake(root, file);
+    struct Case {
+        const char* what;
+        float value;
+        const char* fault;
+    };
+    for (const Case& c : {Case{"a corner moved", 7.0f, "no longer matches its walkable geometry"},
+                          Case{"a corner not a number", std::nanf(""), "is damaged"}}) {
+        SCOPED_TRACE(c.what);
+        engine::NavBake altered = good;
+        altered.boxes[1].corners[0].x = c.value;
+        engine::writeNavBake(altered, file);
+        try {
+            load();
+            ADD_FAILURE() << "loaded";
+        } catch (const engine::ContentError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.fault), std::string::npos) << error.what();
+        }
+    }
 }
 
 } // namespace

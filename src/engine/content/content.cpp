@@ -178,7 +178,7 @@ fs::path Content::locate(const fs::path& executable) {
     return fs::path(TRIFORM_CONTENT_FALLBACK);
 }
 
-std::unique_ptr<Content> Content::open(const fs::path& root) {
+std::unique_ptr<Content> Content::open(const fs::path& root, NavBakes bakes) {
     auto c = std::unique_ptr<Content>(new Content());
     c->root_ = root;
     const fs::path manifest = root / "content.json";
@@ -215,6 +215,8 @@ std::unique_ptr<Content> Content::open(const fs::path& root) {
             if (c->findScene(scene->aliases[i]))
                 sr.fail(aliases->items[i],
                         "scene name " + json::quote(scene->aliases[i]) + " is defined twice");
+        // A bad bake refuses the start, whichever scene it belongs to.
+        if (bakes == NavBakes::Check) loadSceneNavBake(*scene, root, f);
         c->scenes_.push_back({scene->name, scene->aliases, f});
     }
     if (!c->findScene(c->bootstrap_))
@@ -233,7 +235,7 @@ const SceneEntry* Content::findScene(std::string_view name) const {
 
 std::unique_ptr<SceneRecord> Content::parse(const SceneEntry& entry) const {
     auto scene = parseScene(readContentFile(root_, entry.file), entry.file.string(), context_);
-    scene->navMesh = loadSceneNavBake(*scene, entry.file);
+    scene->navMesh = loadSceneNavBake(*scene, root_, entry.file);
     return scene;
 }
 

@@ -25,10 +25,14 @@ struct ApplicationSettings {
     std::string rateUsIdentifier;
 };
 
+// Whether opening the content also reads and checks each scene's navigation
+// bake; `triform bake` skips them, as it is there to replace them.
+enum class NavBakes { Check, Skip };
+
 class Content {
 public:
     // Reads and checks every file; throws ContentError for the first fault.
-    static std::unique_ptr<Content> open(const std::filesystem::path& root);
+    static std::unique_ptr<Content> open(const std::filesystem::path& root, NavBakes bakes = NavBakes::Check);
     // The content folder next to the executable or in the source tree.
     static std::filesystem::path locate(const std::filesystem::path& executable);
 

@@ -1,9 +1,9 @@
 #include "engine/content/scene_switcher.h"
 
-#include "engine/frame/component_call.h"
 #include "engine/content/content.h"
-#include "engine/navigation/navigation_system.h"
 #include "engine/content/scene_builder.h"
+#include "engine/frame/component_call.h"
+#include "engine/navigation/navigation_system.h"
 #include "engine/world/world_impl.h"
 #include "engine/world/world_ops.h"
 #include "host/component.h"
@@ -46,6 +46,7 @@ void SceneSwitcher::load(std::string_view name) {
     const SceneEntry* entry = content_ ? content_->findScene(name) : nullptr;
     if (!entry) {
         host::logError("scene \"" + std::string(name) + "\" does not exist");
+        ++failedLoads_;
         return;
     }
     Pending p;
@@ -60,6 +61,7 @@ host::SceneLoad SceneSwitcher::loadAsync(std::string_view name) {
     const SceneEntry* entry = content_ ? content_->findScene(name) : nullptr;
     if (!entry) {
         host::logError("scene \"" + std::string(name) + "\" does not exist");
+        ++failedLoads_;
         state->done = state->failed = true;
         return host::SceneLoad(state);
     }
@@ -109,6 +111,7 @@ void SceneSwitcher::endOfFrame(host::World& world) {
         ready = current.background ? current.parsing.get() : content_->parse(*current.entry);
     } catch (const std::exception& e) {
         host::logError(e.what());
+        ++failedLoads_;
         finish(current, true);
         return;
     }

@@ -44,6 +44,8 @@ public:
     // the frame after the request). Loads finish on that frame whatever the
     // machine's speed, so runs stay repeatable.
     void setBackgroundFrames(int frames) { backgroundFrames_ = frames < 1 ? 1 : frames; }
+    // Loads asked for that never switched: no such scene, or it failed to read.
+    int failedLoads() const { return failedLoads_; }
 
 private:
     using Parsing = std::future<std::unique_ptr<SceneRecord>>;
@@ -73,6 +75,7 @@ private:
     std::vector<Parsing> abandoned_;
     std::vector<Listener> listeners_;
     int backgroundFrames_ = 1;
+    int failedLoads_ = 0;
 };
 
 } // namespace engine

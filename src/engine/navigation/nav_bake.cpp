@@ -1,12 +1,15 @@
 #include "engine/navigation/nav_bake.h"
 
 #include "engine/content/content_error.h"
+#include "engine/content/content_reader.h"
+#include "engine/navigation/nav_tile_check.h"
 #include "host/navigation.h"
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <fstream>
-#include <sstream>
+#include <set>
 #include <stdexcept>
 
 namespace engine {
@@ -108,6 +111,11 @@ public:
         throw ContentError(
             file_, 0, 0, "is not a navigation mesh baked by this version, or is damaged; run `triform bake`");
     }
+    [[noreturn]] void badTile(const NavTile& t, const std::string& fault) const {
+        throw ContentError(file_, 0, 0,
+                           "tile (" + std::to_string(t.x) + ", " + std::to_string(t.z) + ") " + fault +
+                               "; the navigation mesh is damaged, run `triform bake`");
+    }
 
 private:
     void need(size_t n) const {
@@ -193,9 +201,7 @@ void writeNavBake(const NavBake& bake, const fs::path& file) {
         w.add(static_cast<std::uint32_t>(t.data.size()));
         w.bytes(t.data);
     }
-    Hasher check;
-    check.bytes(w.text().data(), w.text().size());
-    w.add(check.h);
+    w.add(navBakeTrailer(w.text()));
 
     // Written aside and renamed, so a failed write never leaves half a bake.
     const fs::path temp = fs::path(file).concat(".tmp");
@@ -212,24 +218,22 @@ void writeNavBake(const NavBake& bake, const fs::path& file) {
     }
 }
 
-NavBake readNavBake(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ContentError(file.string(), 0, 0, "cannot be read");
-    std::ostringstream s;
-    s << in.rdbuf();
-    const std::string data = s.str();
-    Reader whole(data, file.string());
+std::uint64_t navBakeTrailer(std::string_view body) {
+    Hasher check;
+    check.bytes(body.data(), body.size());
+    return check.h;
+}
+
+NavBake parseNavBake(std::string_view data, const std::string& file) {
+    Reader whole(data, file);
     if (data.size() < sizeof kMagic + sizeof(std::uint64_t) ||
         std::memcmp(data.data(), kMagic, sizeof kMagic) != 0)
         whole.damaged();
-    Hasher check;
-    check.bytes(data.data(), data.size() - sizeof(std::uint64_t));
     std::uint64_t stored;
     std::memcpy(&stored, data.data() + data.size() - sizeof stored, sizeof stored);
-    if (stored != check.h) whole.damaged();
+    if (stored != navBakeTrailer(data.substr(0, data.size() - sizeof stored))) whole.damaged();
 
-    Reader r(std::string_view(data).substr(sizeof kMagic, data.size() - sizeof kMagic - sizeof stored),
-             file.string());
+    Reader r(data.substr(sizeof kMagic, data.size() - sizeof kMagic - sizeof stored), file);
     if (r.take<std::uint32_t>() != kVersion) r.damaged();
     NavBake bake;
     bake.hash = r.take<std::uint64_t>();
@@ -241,15 +245,16 @@ NavBake readNavBake(const fs::path& file) {
         b.walkable = r.take<unsigned char>() != 0;
         for (Vec3& c : b.corners)
             for (float* f : {&c.x, &c.y, &c.z})
-                *f = r.take<float>();
+                if (!std::isfinite(*f = r.take<float>())) r.damaged();
     }
     bake.grid.originX = r.take<float>();
     bake.grid.originZ = r.take<float>();
     bake.grid.cellSize = r.take<float>();
     bake.grid.tilesX = r.take<std::int32_t>();
     bake.grid.tilesZ = r.take<std::int32_t>();
-    if (!(bake.grid.cellSize > 0) || bake.grid.tilesX <= 0 || bake.grid.tilesZ <= 0 ||
-        static_cast<std::int64_t>(bake.grid.tilesX) * bake.grid.tilesZ > kMaxCount)
+    if (!std::isfinite(bake.grid.originX) || !std::isfinite(bake.grid.originZ) ||
+        !std::isfinite(bake.grid.cellSize) || !(bake.grid.cellSize > 0) || bake.grid.tilesX <= 0 ||
+        bake.grid.tilesZ <= 0 || static_cast<std::int64_t>(bake.grid.tilesX) * bake.grid.tilesZ > kMaxCount)
         r.damaged();
     bake.tiles.resize(r.count());
     for (NavTile& t : bake.tiles) {
@@ -259,17 +264,48 @@ NavBake readNavBake(const fs::path& file) {
         t.data = r.bytes(r.take<std::uint32_t>());
     }
     if (!r.done()) r.damaged();
+    // The trailer is no seal (anyone can recompute it), so each tile is
+    // checked as Detour will read it.
+    const NavTileLimits limits = navTileLimits(bake.grid);
+    std::set<std::pair<int, int>> seen;
+    for (const NavTile& t : bake.tiles) {
+        if (t.data.empty()) r.badTile(t, "is empty");
+        if (const auto fault = navTileFault(t.data, limits)) r.badTile(t, *fault);
+        int header[4];
+        std::memcpy(header, t.data.data(), sizeof header); // magic, version, x, y
+        if (header[2] != t.x || header[3] != t.z)
+            r.badTile(t, "holds the data of tile (" + std::to_string(header[2]) + ", " +
+                             std::to_string(header[3]) + ")");
+        if (!seen.insert({t.x, t.z}).second) r.badTile(t, "is there twice");
+    }
     return bake;
 }
 
-std::shared_ptr<const NavBake> loadSceneNavBake(const SceneRecord& scene, const fs::path& sceneFile) {
-    const fs::path file = navBakePath(sceneFile);
+NavBake readNavBake(const fs::path& folder, const fs::path& file) {
+    return parseNavBake(readContentFile(folder, file), file.string());
+}
+
+bool navBakePresent(const fs::path& file) {
     std::error_code ec;
-    if (!fs::exists(file, ec)) return nullptr;
+    return fs::symlink_status(file, ec).type() != fs::file_type::not_found;
+}
+
+std::shared_ptr<const NavBake> loadSceneNavBake(const SceneRecord& scene, const fs::path& folder,
+                                                const fs::path& sceneFile) {
+    const fs::path file = navBakePath(sceneFile);
+    if (!navBakePresent(file)) return nullptr;
     const std::vector<NavBox> boxes = sceneNavBoxes(scene);
     if (!hasWalkable(boxes)) return nullptr;
-    auto bake = std::make_shared<NavBake>(readNavBake(file));
-    if (bake->hash != navGeometryHash(boxes, host::NavMeshBuildSettings{}))
+    auto bake = std::make_shared<NavBake>(readNavBake(folder, file));
+    // The boxes too: the mesh is rebuilt from them when the geometry moves,
+    // and the hash alone is easily matched.
+    const auto same = [&] {
+        if (bake->boxes.size() != boxes.size()) return false;
+        for (size_t i = 0; i < boxes.size(); ++i)
+            if (!sameBox(bake->boxes[i], boxes[i])) return false;
+        return true;
+    };
+    if (bake->hash != navGeometryHash(boxes, host::NavMeshBuildSettings{}) || !same())
         throw ContentError(file.string(), 0, 0,
                            "the baked navigation mesh of scene \"" + scene.name +
                                "\" no longer matches its walkable geometry; run `triform bake`");

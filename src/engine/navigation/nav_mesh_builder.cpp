@@ -270,16 +270,29 @@ std::vector<NavTile> buildNavTiles(const std::vector<NavBox>& boxes, const host:
     return tiles;
 }
 
+namespace {
+
+// A polygon reference has 22 bits for the tile and the polygon within it.
+int tileBits(const NavTileGrid& grid) {
+    const unsigned tiles = dtNextPow2(static_cast<unsigned>(grid.tilesX * grid.tilesZ));
+    return std::min(static_cast<int>(dtIlog2(tiles)), 14);
+}
+
+} // namespace
+
+int navPolyLimit(const NavTileGrid& grid) {
+    if (grid.tilesX <= 0 || grid.tilesZ <= 0) return 0;
+    return 1 << (22 - tileBits(grid));
+}
+
 NavMeshPtr makeTiledNavMesh(const NavTileGrid& grid) {
     if (grid.tilesX <= 0 || grid.tilesZ <= 0) return nullptr;
-    const unsigned tiles = dtNextPow2(static_cast<unsigned>(grid.tilesX * grid.tilesZ));
-    const int tileBits = std::min(static_cast<int>(dtIlog2(tiles)), 14);
     dtNavMeshParams params{};
     params.orig[0] = grid.originX;
     params.orig[2] = grid.originZ;
     params.tileWidth = params.tileHeight = grid.tileSide();
-    params.maxTiles = 1 << tileBits;
-    params.maxPolys = 1 << (22 - tileBits);
+    params.maxTiles = 1 << tileBits(grid);
+    params.maxPolys = navPolyLimit(grid);
     NavMeshPtr mesh(dtAllocNavMesh());
     if (!mesh || dtStatusFailed(mesh->init(&params))) return nullptr;
     return mesh;

@@ -52,6 +52,8 @@ NavTile buildNavTile(const std::vector<NavBox>& boxes, const host::NavMeshBuildS
 // Every non-empty tile of the grid.
 std::vector<NavTile> buildNavTiles(const std::vector<NavBox>& boxes,
                                    const host::NavMeshBuildSettings& settings, const NavTileGrid& grid);
+// Polygons one tile of the grid's mesh may hold.
+int navPolyLimit(const NavTileGrid& grid);
 // An empty tiled mesh on the grid; null when the grid has no tiles.
 NavMeshPtr makeTiledNavMesh(const NavTileGrid& grid);
 // Replaces tile (x, z) of the mesh by `data` (copied), or removes it when data is empty.
