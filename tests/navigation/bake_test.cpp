@@ -2,7 +2,6 @@
 // geometry, refused naming the scene when it does not.
 #include "engine/content/content_error.h"
 #include "engine/content/content_reader.h"
-#include "engine/engine.h"
 #include "engine/navigation/nav_bake.h"
 #include "engine/navigation/navigation_system.h"
 #include "host/navigation.h"
@@ -50,11 +49,9 @@ protected:
         engine::writeNavBake(engine::bakeNavMesh(engine::sceneNavBoxes(*record), {}),
                              engine::navBakePath(scene()));
     }
-    std::unique_ptr<engine::Engine> load() {
-        engine::EngineOptions options;
-        options.content = root;
-        auto e = std::make_unique<engine::Engine>(options);
-        e->loadNow("Field");
+    std::unique_ptr<testing_support::TestContext> load() {
+        auto e = std::make_unique<testing_support::TestContext>(
+            testing_support::ContextOptions{.content = root, .startScene = "Field"});
         e->step();
         return e;
     }

@@ -6,6 +6,7 @@
 // records the log.
 #include "engine/engine.h"
 #include "host/world.h"
+#include "support/host_printers.h"
 #include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,8 @@ enum class SettingsStore { Memory, File };
 struct ContextOptions {
     // None gives an empty world, for scenes written in the test.
     std::optional<std::filesystem::path> content{};
+    // A scene of the content loaded at every open, as a run starts in it.
+    std::optional<std::string> startScene{};
     // File: a database in the context's folder, fresh at every open.
     SettingsStore settings = SettingsStore::Memory;
     std::uint64_t seed = 1;
@@ -37,6 +40,8 @@ struct ContextOptions {
     float frameRate = 60;
     // Set on the world at every open when above 0; 50 gives one physics step per frame.
     float targetFrameRate = 0;
+    // Fixed frame lengths, as scripted runs have; engine::FrameClock::measured(now) for a window's.
+    engine::FrameClock clock{};
     std::ostream* logEcho = nullptr;
     // Put statics back: run before every open and after the close.
     std::vector<std::function<void()>> resets{};
@@ -95,12 +100,15 @@ private:
         close();
         engine::EngineOptions o;
         o.content = options_.content;
+        o.startScene = options_.startScene;
         if (options_.settings == SettingsStore::File) o.settings = (folder_ / "settings.db").string();
         o.seed = options_.seed;
         o.frameRate = options_.frameRate;
+        o.clock = options_.clock;
         o.logEcho = options_.logEcho;
         engine_.emplace(o);
         if (options_.targetFrameRate > 0) world().time().setTargetFrameRate(options_.targetFrameRate);
+        if (options_.startScene) engine().loadNow(*options_.startScene);
     }
     void close() {
         engine_.reset();
