@@ -11,6 +11,7 @@
 #include "ui_pass.h"
 
 #include "engine/engine.h"
+#include "host/app.h"
 #include "script_runner.h"
 
 #include <algorithm>

@@ -2,11 +2,13 @@
 // The engine's side of host::World: object storage, the frame loop's
 // bookkeeping and the services. Engine code reaches it through
 // HostAccess::impl(world).
-#include "engine/services/debug_draw_recorder.h"
 #include "engine/frame/delayed_calls.h"
 #include "engine/frame/frame_clock.h"
-#include "engine/host_access.h"
 #include "engine/frame/routine_scheduler.h"
+#include "engine/host_access.h"
+#include "engine/services/debug_draw_recorder.h"
+#include "host/adverts.h"
+#include "host/app.h"
 #include "host/assets.h"
 #include "host/world.h"
 
