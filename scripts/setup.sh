@@ -3,7 +3,8 @@
 # commas, for the test that the game's number text ignores the machine's locale.
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config clang libclang-rt-14-dev libgtest-dev libbenchmark-dev libsqlite3-dev
+packages=(cmake g++ make pkg-config clang libclang-rt-14-dev lld libgtest-dev libbenchmark-dev
+          libsqlite3-dev
           libbullet-dev librecast-dev nlohmann-json3-dev libtomlplusplus-dev
           libsdl2-dev libimgui-dev libstb-dev xvfb xauth libgl1-mesa-dri fonts-dejavu-core glslang-tools locales)
 sudo_cmd=()
