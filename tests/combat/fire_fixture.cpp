@@ -1,4 +1,5 @@
 #include "fire_fixture.h"
+#include "engine/engine.h"
 
 void FireTest::SetUp() {
     WorldTest::SetUp();

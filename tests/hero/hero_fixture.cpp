@@ -1,6 +1,7 @@
 #include "hero_fixture.h"
 
 #include "climb_controller.h"
+#include "engine/engine.h"
 #include "hero_controllers.h"
 #include "host/animation.h"
 

@@ -2,6 +2,7 @@
 // geometry, refused naming the scene when it does not.
 #include "engine/content/content_error.h"
 #include "engine/content/content_reader.h"
+#include "engine/engine.h"
 #include "engine/navigation/nav_bake.h"
 #include "engine/navigation/navigation_system.h"
 #include "host/navigation.h"
