@@ -20,9 +20,10 @@ set(TRIFORM_GAME_INCLUDE ${PROJECT_BINARY_DIR}/game_include)
 file(MAKE_DIRECTORY ${TRIFORM_GAME_INCLUDE})
 
 # triform_pch(NAME HEADERS...): a target that only builds one precompiled header, for targets to take with
-# REUSE_FROM instead of each building an identical one. A reusing target must compile with the same flags
-# and definitions as this one: GCC and clang refuse (GCC silently, -Winvalid-pch says so) a header built
-# with others, so the warnings are the same and every definition the header sees is set here too.
+# REUSE_FROM instead of each building an identical one. A reusing target must compile with the same options
+# and with no definition that contradicts one the header was built with: GCC skips a header that does not
+# fit (silently; -Winvalid-pch says so) and clang refuses it, so the header gets the project's warnings
+# here, and the tests' header the tests' definitions.
 function(triform_pch name)
   set(source ${PROJECT_BINARY_DIR}/${name}.cpp)
   if(NOT EXISTS ${source})
