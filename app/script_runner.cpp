@@ -2,6 +2,7 @@
 
 #include "engine/frame/component_call.h"
 #include "host/animation.h"
+#include "host/app.h"
 #include "host/physics.h"
 #include "host/ui.h"
 

@@ -3,7 +3,8 @@
 option(TRIFORM_WERROR "Treat warnings in project code as errors" OFF)
 
 function(triform_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # -Winvalid-pch: a shared precompiled header that does not fit a target is otherwise skipped silently.
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Winvalid-pch)
   if(TRIFORM_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
@@ -30,6 +31,26 @@ add_custom_command(
   COMMENT "Checking includes against the folder table in ARCHITECTURE.md")
 add_custom_target(triform_layering DEPENDS ${PROJECT_BINARY_DIR}/layering.stamp)
 
+# triform_pch(NAME HEADERS...): a target that only builds one precompiled header, for targets to take with
+# REUSE_FROM instead of each building an identical one. A reusing target must compile with the same options
+# and with no definition that contradicts one the header was built with: GCC skips a header that does not
+# fit (silently; -Winvalid-pch says so) and clang refuses it, so the header gets the project's warnings
+# here, and the tests' header the tests' definitions.
+function(triform_pch name)
+  set(source ${PROJECT_BINARY_DIR}/${name}.cpp)
+  if(NOT EXISTS ${source})
+    file(WRITE ${source} "")
+  endif()
+  add_library(${name} OBJECT ${source})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  triform_warnings(${name})
+  target_precompile_headers(${name} PRIVATE ${ARGN})
+endfunction()
+
+# The game libraries' header: the host interfaces every component reaches, which change seldom.
+triform_pch(triform_game_pch <string> <vector> <map> <memory> <functional> [["host/reflect.h"]]
+            [["host/game_object.h"]] [["host/world.h"]])
+
 # triform_library(NAME DIR): one static library from the sources of a folder under src/, nothing while
 # the folder has no sources. It joins triform_game, which every program links whole, so that each
 # component kind's registration is kept although nothing refers to it by name. The libraries do not link
@@ -50,8 +71,7 @@ function(triform_library name dir)
   endif()
   add_dependencies(${name} triform_layering)
   triform_warnings(${name})
-  target_precompile_headers(${name} PRIVATE <string> <vector> <map> <memory> <functional> [["host/reflect.h"]]
-                                            [["host/game_object.h"]] [["host/world.h"]])
+  target_precompile_headers(${name} REUSE_FROM triform_game_pch)
   set_property(GLOBAL APPEND PROPERTY TRIFORM_GAME_LIBRARIES ${name})
 endfunction()
 
@@ -63,6 +83,18 @@ function(triform_game_target)
   target_link_libraries(triform_game INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${joined}>")
 endfunction()
 
+function(triform_test_definitions target)
+  target_compile_definitions(${target} PRIVATE TRIFORM_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                                               TRIFORM_BINARY_DIR="${PROJECT_BINARY_DIR}")
+endfunction()
+
+# The test programs' header: GoogleTest and the host interfaces, never the engine, so that a change behind
+# the host rebuilds only the tests that include it.
+triform_pch(triform_test_pch <gtest/gtest.h> <string> <vector> <map> <memory> <functional> <filesystem>
+            [["host/reflect.h"]] [["host/game_object.h"]] [["host/world.h"]])
+target_link_libraries(triform_test_pch PRIVATE GTest::gtest)
+triform_test_definitions(triform_test_pch)
+
 # triform_test(NAME DIR [DEPS ...]): one GoogleTest program from the sources of a folder under tests/.
 function(triform_test name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp)
@@ -71,10 +103,9 @@ function(triform_test name dir)
   endif()
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${name} PRIVATE ${ARGN} triform_game GTest::gtest_main)
-  target_compile_definitions(${name} PRIVATE TRIFORM_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-                                             TRIFORM_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  target_link_libraries(${name} PRIVATE ${ARGN} triform_test_support triform_game GTest::gtest_main)
+  triform_test_definitions(${name})
   triform_warnings(${name})
-  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <string> <vector> <map> <memory> <functional> <filesystem> "${PROJECT_SOURCE_DIR}/tests/support/world_fixture.h")
+  target_precompile_headers(${name} REUSE_FROM triform_test_pch)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()

@@ -1,5 +1,6 @@
 #include "flow/level_manager.h"
 
+#include "host/app.h"
 #include "host/saturating.h"
 #include "host/service_settings.h"
 #include "host/world.h"

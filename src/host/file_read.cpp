@@ -10,6 +10,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+FileFaultHook& faultHook() {
+    static FileFaultHook hook;
+    return hook;
+}
+
 std::string sizeLimit() { return std::to_string(kMaxFileSize >> 20) + " MiB"; }
 
 std::string failure(const std::error_code& ec) { return "cannot be read: " + ec.message(); }
@@ -31,6 +36,7 @@ std::string read(const fs::path& path, const fs::path& file) {
     const std::uintmax_t size = fs::file_size(path, ec);
     if (ec) throw FileReadError(file, failure(ec));
     if (size > kMaxFileSize) throw FileReadError(file, "is larger than " + sizeLimit());
+    if (const std::error_code fault = fileFault(path)) throw FileReadError(file, failure(fault));
     errno = 0;
     std::ifstream in(path, std::ios::binary);
     if (!in) throw FileReadError(file, openFailure());
@@ -59,6 +65,13 @@ FileReadError::FileReadError(fs::path file, const std::string& reason)
     : std::runtime_error(file.string() + ": " + reason), file_(std::move(file)), reason_(reason) {}
 
 std::string readFile(const fs::path& file) { return read(file, file); }
+
+void setFileFaultHook(FileFaultHook hook) { faultHook() = std::move(hook); }
+
+std::error_code fileFault(const fs::path& path) {
+    const FileFaultHook& hook = faultHook();
+    return hook ? hook(path) : std::error_code();
+}
 
 bool isInsideFolder(const fs::path& folder, const fs::path& path) {
     const fs::path root = resolved(folder);

@@ -3,8 +3,10 @@
 // than kMaxFileSize bytes, and, for content, never outside its folder.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace host {
 
@@ -33,5 +35,14 @@ std::string readFileInside(const std::filesystem::path& folder, const std::files
 
 // True when `path`, with links resolved, lies strictly inside `folder`.
 bool isInsideFolder(const std::filesystem::path& folder, const std::filesystem::path& path);
+
+// A test's stand-in for the system refusing a file: permission bits do not stop
+// root, as which tests may run. While a hook is set, the program's file opens
+// and folder listings ask it first and fail with the error it returns for the
+// path, if any. Empty: no hook.
+using FileFaultHook = std::function<std::error_code(const std::filesystem::path&)>;
+void setFileFaultHook(FileFaultHook hook);
+// The hook's error for opening or listing `path`; none without a hook.
+std::error_code fileFault(const std::filesystem::path& path);
 
 } // namespace host

@@ -1,8 +1,6 @@
 #pragma once
 // The world: the scene objects of the running scenes and the services the
 // game reaches. Built and stepped by the engine; the game holds references.
-#include "host/adverts.h"
-#include "host/app.h"
 #include "host/audio.h"
 #include "host/game_object.h"
 #include "host/input.h"
@@ -20,6 +18,11 @@ struct HostAccess;
 }
 
 namespace host {
+
+// Reached through the world by few files, which include their headers themselves.
+class AdvertService;
+class Application;
+class VideoAdService;
 
 class Component;
 class Assets;

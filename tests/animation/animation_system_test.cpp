@@ -1,4 +1,5 @@
 #include "controller_builders.h"
+#include "engine/engine.h"
 #include "host/animation.h"
 #include "host/clip_animation.h"
 #include "host/line.h"

@@ -1,11 +1,10 @@
-#include "script_runner.h"
+#include "support/script_run.h"
 
 #include "host/reflect.h"
 #include "host/world.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -34,24 +33,18 @@ namespace {
 // What `triform run` does after reading its script: a run that ends
 // normally is a run with status 0.
 TEST(ComponentFaultRun, AScriptedRunGoesOnPastAThrowingComponent) {
-    std::ostringstream out;
-    engine::EngineOptions o;
-    o.logEcho = &out;
-    o.frameRate = 10;
-    engine::Engine engine(o);
-    const app::Script script = app::parseScript("frame 2 call Rig Faulty.fire\n"
-                                                "frame 3 probe Rig Faulty.frames\n",
-                                                "t.txt");
-    app::ScriptRunner runner(engine, script, out);
-    ASSERT_TRUE(runner.applyBefore());
-    engine.loadJson(R"({"name": "t", "objects": [{"name": "Rig", "components": [{"type": "Faulty"}]}]})");
-    EXPECT_NO_THROW(runner.run({}));
-    EXPECT_EQ(out.str(), "[1 0.100] error: Faulty.update: boom\n"
-                         "[1 0.100] error: Faulty.fire: misfire\n"
-                         "[2 0.200] error: Faulty.update: boom\n"
-                         "probe Rig Faulty.frames = 2\n"
-                         "[3 0.300] error: Faulty.update: boom\n");
-    EXPECT_EQ(engine.world().time().frameCount(), 3);
+    testing_support::ScriptRun run({.frameRate = 10});
+    std::string printed;
+    EXPECT_NO_THROW(
+        printed =
+            run.play("frame 2 call Rig Faulty.fire\nframe 3 probe Rig Faulty.frames\n",
+                     R"({"name": "t", "objects": [{"name": "Rig", "components": [{"type": "Faulty"}]}]})"));
+    EXPECT_EQ(printed, "[1 0.100] error: Faulty.update: boom\n"
+                       "[1 0.100] error: Faulty.fire: misfire\n"
+                       "[2 0.200] error: Faulty.update: boom\n"
+                       "probe Rig Faulty.frames = 2\n"
+                       "[3 0.300] error: Faulty.update: boom\n");
+    EXPECT_EQ(run.world().time().frameCount(), 3);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "triform_process.h"
 
 #include "script.h"
-#include "script_runner.h"
+#include "support/script_run.h"
 
 #include "host/reflect.h"
 #include "host/world.h"
@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -110,19 +109,13 @@ TEST(ScriptProbes, ManyLateCommandsAllApplyInScriptOrder) {
 }
 
 TEST(ScriptProbes, SeeTimeScaleAndVolume) {
-    std::ostringstream out;
-    engine::EngineOptions options;
-    options.logEcho = &out;
-    engine::Engine engine(options);
-    const app::Script script = app::parseScript("frame 1 probe timescale\nframe 1 probe volume\n"
-                                                "frame 2 call P Pauser.pause\n"
-                                                "frame 3 probe timescale\nframe 3 probe volume\n",
-                                                "t.txt");
-    app::ScriptRunner runner(engine, script, out);
-    ASSERT_TRUE(runner.applyBefore());
-    engine.loadJson(R"({"name": "t", "objects": [{"name": "P", "components": [{"type": "Pauser"}]}]})");
-    runner.run({});
-    EXPECT_EQ(out.str(), "probe timescale = 1\nprobe volume = 1\nprobe timescale = 0\nprobe volume = 0\n");
+    testing_support::ScriptRun run;
+    const std::string printed =
+        run.play("frame 1 probe timescale\nframe 1 probe volume\n"
+                 "frame 2 call P Pauser.pause\n"
+                 "frame 3 probe timescale\nframe 3 probe volume\n",
+                 R"({"name": "t", "objects": [{"name": "P", "components": [{"type": "Pauser"}]}]})");
+    EXPECT_EQ(printed, "probe timescale = 1\nprobe volume = 1\nprobe timescale = 0\nprobe volume = 0\n");
 }
 
 TEST(ScriptProbes, NewProbeWordsParse) {

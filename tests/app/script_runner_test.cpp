@@ -1,5 +1,6 @@
 #include "script_runner.h"
 
+#include "host/app.h"
 #include "host/reflect.h"
 #include "support/world_fixture.h"
 

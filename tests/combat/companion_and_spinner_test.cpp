@@ -1,5 +1,6 @@
 #include "combat/custom_animation_controller.h"
 #include "combat/rotation_script.h"
+#include "engine/engine.h"
 #include "host/animation.h"
 #include "support/world_fixture.h"
 

@@ -1,5 +1,6 @@
 #include "combat/exploder_me.h"
 #include "combat/spawner_machanism.h"
+#include "engine/engine.h"
 #include "flow/level_manager.h"
 #include "kits/minimap/minimap_marker.h"
 #include "support/world_fixture.h"

@@ -2,6 +2,7 @@
 #include "combat/fire_enemy.h"
 #include "combat/healthbarscript.h"
 #include "combat/run_ai.h"
+#include "engine/engine.h"
 #include "host/animation.h"
 #include "host/navigation.h"
 #include "support/world_fixture.h"

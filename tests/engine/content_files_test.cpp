@@ -3,16 +3,17 @@
 #include "engine/content/content.h"
 #include "engine/content/content_error.h"
 #include "host/file_read.h"
+#include "support/denied_access.h"
 #include "support/world_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -31,7 +32,9 @@ struct Case {
     std::function<void(const fs::path& root, const fs::path& outside)> arrange;
     const char* file;   // relative to the content folder
     const char* reason; // what the message says after the file's path
-    bool needsPermissions = false;
+    // A path under the content folder that the case takes access away from.
+    const char* denied = nullptr;
+    friend void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 };
 
 // The content folder holds a good manifest and boot scene before each case arranges its fault;
@@ -47,16 +50,14 @@ protected:
         write(root / "scenes" / "boot.json", kBoot);
         write(outside / "secret.json", R"({"SECRET-TEXT": 1})");
     }
-    void TearDown() override {
-        fs::permissions(root / "scenes", fs::perms::owner_all, fs::perm_options::add);
-    }
     fs::path base, root, outside;
 };
 
 TEST_P(ContentFiles, AreRefusedWithOneMessageNamingTheFile) {
     const Case& c = GetParam();
-    if (c.needsPermissions && ::geteuid() == 0) GTEST_SKIP() << "permission checks do not apply to root";
     c.arrange(root, outside);
+    std::optional<testing_support::DeniedAccess> denied;
+    if (c.denied) denied.emplace(root / c.denied);
     try {
         engine::Content::open(root);
         FAIL() << "opened";
@@ -119,9 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                  write(root / "scenes", "");
              },
              "scenes", "is not a folder"},
-        Case{"ScenesCannotBeListed",
-             [](auto& root, auto&) { fs::permissions(root / "scenes", fs::perms::none); }, "scenes",
-             "cannot be listed", true}),
+        Case{"ScenesCannotBeListed", [](auto&, auto&) {}, "scenes", "cannot be listed", "scenes"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ContentFilesInside, ALinkThatStaysInsideIsRead) {

@@ -1,3 +1,4 @@
+#include "engine/engine.h"
 #include "engine/services/headless_adverts.h"
 #include "support/world_fixture.h"
 

@@ -105,9 +105,9 @@ TEST(RegistryScene, AReferenceToABaseKindIsCheckedWithoutMakingAnInstance) {
             {"name": "Part", "components": [{"type": "CountedPart"}]}]})",
     };
     for (const char* scene : scenes) {
-        engine::Engine e{engine::EngineOptions{}};
+        testing_support::TestContext e;
         const int before = CountedPart::made();
-        e.loadJson(scene);
+        e.load(scene);
         EXPECT_EQ(CountedPart::made(), before + 1) << "only the built part is made\n" << scene;
         host::GameObject* holder = e.world().findPath("Holder");
         host::GameObject* part = e.world().findPath("Part");
@@ -117,9 +117,9 @@ TEST(RegistryScene, AReferenceToABaseKindIsCheckedWithoutMakingAnInstance) {
 }
 
 TEST(RegistryScene, AReferenceToAnObjectWithoutTheKindIsRefused) {
-    engine::Engine e{engine::EngineOptions{}};
+    testing_support::TestContext e;
     try {
-        e.loadJson(R"({"name": "t", "objects": [
+        e.load(R"({"name": "t", "objects": [
             {"name": "Part", "components": [{"type": "Rigidbody"}]},
             {"name": "Holder", "components": [{"type": "PartHolder", "part": "Part"}]}]})");
         FAIL() << "loaded";

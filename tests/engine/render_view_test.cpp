@@ -1,5 +1,6 @@
 // The render view: which objects a front end draws, through which camera,
 // and where.
+#include "engine/engine.h"
 #include "host/game_object.h"
 #include "host/line.h"
 #include "host/material.h"

@@ -1,4 +1,5 @@
 #include "engine/services/sqlite_settings.h"
+#include "support/denied_access.h"
 #include "support/world_fixture.h"
 
 #include <gtest/gtest.h>
@@ -493,20 +494,19 @@ TEST_F(SqliteSettingsTest, UnopenablePathsGiveOneClearError) {
 }
 
 TEST_F(SqliteSettingsTest, FoldersAndFilesWithoutPermissionGiveOneClearError) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permission checks do not apply to root";
-    std::string message;
     const fs::path locked = dir_ / "locked";
     fs::create_directories(locked);
-    fs::permissions(locked, fs::perms::none);
-    message = openError(locked / "settings.db");
-    EXPECT_CONTAINS(message, (locked / "settings.db").string());
-    message = openError(locked / "deeper" / "settings.db");
-    EXPECT_CONTAINS(message, (locked / "deeper" / "settings.db").string());
-    fs::permissions(locked, fs::perms::owner_all);
+    {
+        const testing_support::DeniedAccess denied(locked);
+        EXPECT_CONTAINS(openError(locked / "settings.db"), (locked / "settings.db").string());
+        EXPECT_CONTAINS(openError(locked / "deeper" / "settings.db"),
+                        (locked / "deeper" / "settings.db").string());
+    }
+    EXPECT_FALSE(fs::exists(locked / "deeper")) << "nothing is made where access is refused";
 
     const fs::path unreadable = dir_ / "unreadable.db";
     SqliteSettings::open(unreadable)->setInt("a", 1);
-    fs::permissions(unreadable, fs::perms::none);
+    const testing_support::DeniedAccess denied(unreadable);
     EXPECT_CONTAINS(openError(unreadable), unreadable.string());
 }
 

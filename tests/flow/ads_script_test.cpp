@@ -1,3 +1,4 @@
+#include "engine/engine.h"
 #include "engine/services/headless_adverts.h"
 #include "flow/ads/ads_script.h"
 #include "host/reflect.h"

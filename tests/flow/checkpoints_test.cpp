@@ -1,10 +1,11 @@
 // Driving goals: the checkpoint chain with its guide ball, the pointer arrow's
 // fade and the finish zone's parking count.
+#include "engine/engine.h"
 #include "flow/checkpoints/check_points.h"
 #include "flow/checkpoints/game_finish.h"
-#include "flow/level_manager.h"
 #include "flow/checkpoints/move_glowing_ball.h"
 #include "flow/checkpoints/pointin_arrow.h"
+#include "flow/level_manager.h"
 #include "flow_fixture.h"
 #include "host/material.h"
 #include "host/renderer.h"

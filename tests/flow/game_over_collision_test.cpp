@@ -1,3 +1,4 @@
+#include "engine/engine.h"
 #include "support/world_fixture.h"
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 // steps and the growing ray line.
 #include "engine/animation/controller_loader.h"
 #include "engine/content/json.h"
+#include "engine/engine.h"
 #include "flow/intro/line_drawer.h"
 #include "flow/intro/stop_walking.h"
 #include "flow/intro/ui_text_type_writer.h"

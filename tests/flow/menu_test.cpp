@@ -2,6 +2,7 @@
 // and pause panel, on small scenes over the game's own assets.
 #include "engine/animation/controller_loader.h"
 #include "engine/content/json.h"
+#include "engine/engine.h"
 #include "flow/menu/change_robot.h"
 #include "flow/menu/control_change.h"
 #include "flow/menu/lock_manager_script.h"

@@ -1,5 +1,6 @@
 #include "flow/menu/rate_us_panel.h"
 #include "flow_fixture.h"
+#include "host/app.h"
 #include "host/audio.h"
 
 using flow_testing::GameTest;

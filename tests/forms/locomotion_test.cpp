@@ -1,3 +1,4 @@
+#include "engine/engine.h"
 #include "forms/locomotion_player.h"
 #include "host/animation.h"
 #include "kits/joystick/joystick_locomotion.h"

@@ -2,6 +2,7 @@
 // The three player forms under one parent, the four transition objects, the
 // main camera with both vehicle-kit cameras, the two canvases, the fade image
 // and `Transformation` on "Switcher". Each form's components can be extended.
+#include "engine/engine.h"
 #include "forms/transformation.h"
 #include "host/animation.h"
 #include "host/audio.h"

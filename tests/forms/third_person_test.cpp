@@ -1,3 +1,4 @@
+#include "engine/engine.h"
 #include "host/log.h"
 #include "walker_fixture.h"
 

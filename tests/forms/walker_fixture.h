@@ -1,6 +1,7 @@
 #pragma once
 // A walking form on a floor, with the game control and a locomotion
 // controller, ready to be driven by axes and keys.
+#include "engine/engine.h"
 #include "forms/third_person_user_control.h"
 #include "host/animator_controller.h"
 #include "kits/vehicle/vehicle_game_control.h"

@@ -4,6 +4,7 @@
 // walls (a block whose origin sits on its top front edge, face 0.05 in front
 // of it), and a hero that carries the tests' climb controller.
 #include "climb_controller.h"
+#include "engine/engine.h"
 #include "hero_fixture.h"
 
 #include <cmath>

@@ -1,6 +1,7 @@
 // Base mode on the real physics world and animator: walking on root motion,
 // gaits, jumping and landing, turning, the one-shot actions, and the flags
 // reset once the animation has taken them up.
+#include "hero_controllers.h"
 #include "hero_fixture.h"
 
 #include <cmath>

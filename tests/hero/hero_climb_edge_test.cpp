@@ -1,6 +1,7 @@
 // Hanging at an edge: the hold's distance keeping, moving sideways to the
 // ends and around corners, the pull-up, wall climbing and jumping off.
 #include "climb_fixture.h"
+#include "engine/engine.h"
 
 #include <cmath>
 #include <string>

@@ -4,15 +4,12 @@
 // weapon models, and helpers to press keys and mouse buttons, set axes and
 // step frames. HeroCtrlAccess reaches the controller's private state.
 #include "hero/hero_ctrl.h"
-#include "hero_controllers.h"
 #include "host/physics.h"
 #include "host/renderer.h"
 #include "support/world_fixture.h"
 
 #include <functional>
 #include <string>
-#include <utility>
-#include <vector>
 
 struct HeroCtrlAccess {
 #define HERO_FIELD(name)                                                                                     \
@@ -121,41 +118,10 @@ protected:
         prepare();
     }
 
-    void prepare() {
-        auto& assets = engine().assets();
-        baseC = &assets.add<host::AnimatorController>("HeroBase", hero_test::baseController());
-        climbC = &assets.add<host::AnimatorController>("HeroClimb", hero_test::climbController());
-        swimC = &assets.add<host::AnimatorController>("HeroSwim", hero_test::swimController());
-        flyC = &assets.add<host::AnimatorController>("HeroFly", hero_test::flyController());
-        world().input().configure({{{"Horizontal", host::Key::D, host::Key::A},
-                                    {"Vertical", host::Key::W, host::Key::S},
-                                    {"Mouse X"}},
-                                   {{"Jump", {host::Key::Space}}}});
-        load(R"({"name": "hero test", "objects": [
-            {"name": "Ground", "components": [
-                {"type": "BoxCollider", "center": [0, -0.5, 0], "size": [200, 1, 200]}]},
-            {"name": "Camera", "tag": "MainCamera", "position": [0, 3, -5]}]})");
-    }
+    void prepare();
 
     // The hero stands on the ground after one frame (set-up ran in it).
-    HeroCtrl& buildHero(const HeroOptions& o = {}) {
-        host::GameObject& root = world().createObject("Hero");
-        root.transform().setPosition(o.position);
-        if (o.animator) {
-            auto* anim = root.addComponent<host::Animator>();
-            anim->controller = baseC;
-        }
-        auto* capsule = root.addComponent<host::CapsuleCollider>();
-        capsule->radius = 0.35f;
-        root.addComponent<host::Rigidbody>();
-        HeroCtrl& ctrl = *root.addComponent<HeroCtrl>();
-        ctrl.animCtrl = {baseC, climbC, swimC, flyC};
-        skeleton(root, o.ragdoll);
-        if (o.weapons) weaponModels(root, ctrl);
-        if (o.configure) o.configure(ctrl);
-        step();
-        return ctrl;
-    }
+    HeroCtrl& buildHero(const HeroOptions& o = {});
 
     host::GameObject& hero() { return object("Hero"); }
     HeroCtrl& ctrl() { return *hero().getComponent<HeroCtrl>(); }
@@ -194,60 +160,9 @@ protected:
     const host::AnimatorController* flyC = nullptr;
 
 private:
-    host::GameObject& bone(const std::string& name, host::GameObject& parent, host::Vec3 local) {
-        host::GameObject& b = world().createObject(name, &parent.transform());
-        b.transform().setLocalPosition(local);
-        return b;
-    }
-
+    host::GameObject& bone(const std::string& name, host::GameObject& parent, host::Vec3 local);
     // A ragdoll part: a body and a small capsule, on the ragdoll's layer.
-    static void part(host::GameObject& b, float radius, float height) {
-        b.setLayer(8);
-        b.addComponent<host::Rigidbody>();
-        auto* c = b.addComponent<host::CapsuleCollider>();
-        c->radius = radius;
-        c->height = height;
-    }
-
-    void skeleton(host::GameObject& hero, bool ragdoll) {
-        host::GameObject& root = bone("root", hero, {0, 0, 0});
-        host::GameObject& pelvis = bone("pelvis", root, {0, 1, 0});
-        host::GameObject& spine = bone("spine", pelvis, {0, 0.25f, 0});
-        host::GameObject& head = bone("head", spine, {0, 0.5f, 0});
-        std::vector<std::pair<host::GameObject*, std::pair<float, float>>> parts = {
-            {&pelvis, {0.15f, 0.4f}}, {&spine, {0.15f, 0.5f}}, {&head, {0.12f, 0.3f}}};
-        for (const char* side : {"l", "r"}) {
-            const float x = side[0] == 'l' ? -1.0f : 1.0f;
-            host::GameObject& upperarm = bone(std::string("upperarm_") + side, spine, {0.25f * x, 0.4f, 0});
-            host::GameObject& lowerarm = bone(std::string("lowerarm_") + side, upperarm, {0, -0.3f, 0});
-            host::GameObject& thigh = bone(std::string("thigh_") + side, pelvis, {0.12f * x, -0.05f, 0});
-            host::GameObject& calf = bone(std::string("calf_") + side, thigh, {0, -0.45f, 0});
-            bone(std::string("foot_") + side, calf, {0, -0.45f, 0.05f});
-            for (host::GameObject* limb : {&upperarm, &lowerarm, &thigh, &calf})
-                parts.push_back({limb, {0.06f, 0.35f}});
-        }
-        if (ragdoll)
-            for (auto& [b, size] : parts)
-                part(*b, size.first, size.second);
-    }
-
-    void weaponModels(host::GameObject& hero, HeroCtrl& ctrl) {
-        host::Transform* spine = hero.transform().find("root/pelvis/spine");
-        host::Transform* hand = hero.transform().find("root/pelvis/spine/upperarm_r/lowerarm_r");
-        auto model = [&](const char* name, host::Transform* at) {
-            host::GameObject& m = world().createObject(name, at);
-            m.addComponent<host::Renderer>();
-            return host::Ref<host::GameObject>(&m);
-        };
-        Weapons& w = ctrl.weapons;
-        w.sword_Hand = model("sword_Hand", hand);
-        w.sword_Holster = model("sword_Holster", spine);
-        w.bow_Hand = model("bow_Hand", hand);
-        w.bow_Holster = model("bow_Holster", spine);
-        w.bow_Quiver = model("bow_Quiver", spine);
-        w.rifle_Hand = model("rifle_Hand", hand);
-        w.rifle_Holster = model("rifle_Holster", spine);
-        w.pistol_Hand = model("pistol_Hand", hand);
-        w.pistol_Holster = model("pistol_Holster", spine);
-    }
+    static void part(host::GameObject& b, float radius, float height);
+    void skeleton(host::GameObject& hero, bool ragdoll);
+    void weaponModels(host::GameObject& hero, HeroCtrl& ctrl);
 };

@@ -2,6 +2,8 @@
 // names the hero uses, and a park whose hero names a missing model.
 #include "engine/content/content.h"
 #include "engine/content/content_error.h"
+#include "engine/engine.h"
+#include "hero_controllers.h"
 #include "hero_fixture.h"
 #include "support/scratch_folder.h"
 

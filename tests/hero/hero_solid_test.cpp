@@ -1,7 +1,10 @@
 // Root motion moves a solid hero: walls stop it at every gait and frame rate,
 // it slides along a wall met at an angle, the obstacle probes keep seeing
 // what it pushes against, and a vault still carries it over a low obstacle.
+#include "hero_controllers.h"
 #include "hero_fixture.h"
+
+#include "engine/engine.h"
 
 #include <algorithm>
 #include <cmath>

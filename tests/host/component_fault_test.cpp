@@ -1,3 +1,4 @@
+#include "engine/engine.h"
 #include "host/animation.h"
 #include "host/physics.h"
 #include "host/reflect.h"

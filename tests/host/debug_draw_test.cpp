@@ -1,3 +1,4 @@
+#include "engine/engine.h"
 #include "engine/services/debug_draw_recorder.h"
 #include "host/debug_draw.h"
 #include "host/reflect.h"

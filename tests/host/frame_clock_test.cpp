@@ -1,6 +1,7 @@
-#include "engine/engine.h"
+#include "engine/frame/frame_clock.h"
 #include "host/reflect.h"
 #include "host/world.h"
+#include "support/world_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +19,7 @@ struct Frame {
 // between frame starts) and reads the time the frame saw.
 std::vector<Frame> run(engine::FrameClock clock, const std::vector<double>& realLengths, float timeScale = 1,
                        double* fakeNow = nullptr) {
-    engine::EngineOptions o;
-    o.frameRate = 50;
-    o.clock = std::move(clock);
-    engine::Engine e(o);
+    testing_support::TestContext e({.frameRate = 50, .clock = std::move(clock)});
     host::Time& t = e.world().time();
     t.setTimeScale(timeScale);
     std::vector<Frame> out;
@@ -75,9 +73,7 @@ public:
 
 TEST(FrameClockTest, MeasuredGameTimeDrivesTheFixedSteps) {
     auto now = std::make_shared<double>(0);
-    engine::EngineOptions o;
-    o.clock = engine::FrameClock::measured([now] { return *now; });
-    engine::Engine e(o);
+    testing_support::TestContext e({.clock = engine::FrameClock::measured([now] { return *now; })});
     auto* counter = e.world().createObject("c").addComponent<StepCounter>();
     e.step(); // the nominal 1/60 s: no 0.02 s step yet
     EXPECT_EQ(counter->steps, 0);

@@ -1,4 +1,5 @@
 #include "host/math.h"
+#include "support/host_printers.h"
 
 #include <gtest/gtest.h>
 
@@ -8,15 +9,6 @@
 #include <ostream>
 #include <string>
 #include <vector>
-
-namespace host {
-// Printers so failures show values rather than bytes (internal linkage so
-// they cannot clash with another test file's).
-static void PrintTo(Vec3 v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ", " << v.z << ")"; }
-static void PrintTo(Quat q, std::ostream* os) {
-    *os << "(" << q.x << ", " << q.y << ", " << q.z << ", " << q.w << ")";
-}
-} // namespace host
 
 namespace {
 
@@ -75,6 +67,7 @@ struct RotateCase {
     Vec3 v;
     Vec3 expected;
 };
+void PrintTo(const RotateCase& c, std::ostream* os) { *os << c.name; }
 
 class MathRotateBasis : public ::testing::TestWithParam<RotateCase> {};
 
@@ -270,6 +263,7 @@ struct LookCase {
     Vec3 up;
     Quat expected;
 };
+void PrintTo(const LookCase& c, std::ostream* os) { *os << c.name; }
 
 class MathLookRotation : public ::testing::TestWithParam<LookCase> {};
 
@@ -360,6 +354,7 @@ struct SlerpCase {
     float t;
     Quat expected;
 };
+void PrintTo(const SlerpCase& c, std::ostream* os) { *os << c.name; }
 
 class MathQuatSlerp : public ::testing::TestWithParam<SlerpCase> {};
 
@@ -578,6 +573,7 @@ TEST(Math, SmoothDampAngleTakesShortestWay) {
 struct DeltaAngleCase {
     float current, target, expected;
 };
+void PrintTo(const DeltaAngleCase& c, std::ostream* os) { *os << c.current << " -> " << c.target; }
 
 class MathDeltaAngle : public ::testing::TestWithParam<DeltaAngleCase> {};
 

@@ -73,17 +73,17 @@ TEST(NumberText, WritesGeneralAndFixedForms) {
 TEST(NumberText, IgnoresTheMachinesLocale) {
     const std::string before = std::setlocale(LC_ALL, nullptr);
     bool comma = false;
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "C.UTF-8"})
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"})
         if (std::setlocale(LC_ALL, name)) {
             comma = std::localeconv()->decimal_point[0] == ',';
             if (comma) break;
         }
+    EXPECT_TRUE(comma) << "no comma locale on this machine: scripts/setup.sh generates de_DE.UTF-8";
     EXPECT_EQ(host::parseNumber("2.5"), 2.5f);
     EXPECT_EQ(host::parseNumber("2,5"), std::nullopt);
     EXPECT_EQ(host::formatFixed(2.5f, 2), "2.50");
     EXPECT_EQ(host::formatGeneral(2.5f), "2.5");
     std::setlocale(LC_ALL, before.c_str());
-    if (!comma) GTEST_SKIP() << "no comma locale on this machine; checked under the C locale only";
 }
 
 } // namespace

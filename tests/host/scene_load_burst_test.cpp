@@ -30,24 +30,22 @@ class SceneBurstTest : public ::testing::Test {
 protected:
     testing_support::ScratchFolder folder;
     void SetUp() override {
-        engine::EngineOptions options;
-        options.content = content(folder);
-        engine_ = std::make_unique<engine::Engine>(options);
-        engine_->loadNow("A");
-        host::World& w = engine_->world();
+        context_ = std::make_unique<testing_support::TestContext>(
+            testing_support::ContextOptions{.content = content(folder), .startScene = "A"});
+        host::World& w = context_->world();
         w.keepAcrossScenes(*w.findPath("Keeper"));
         w.scenes().addLoadedListener(*w.findPath("Keeper")->getComponent<Probe>(),
                                      [this](const std::string& s) { switches.push_back(s); });
         Journal::lines().clear();
         switches.clear();
     }
-    host::Scenes& scenes() { return engine_->world().scenes(); }
+    host::Scenes& scenes() { return context_->world().scenes(); }
     int builds(const std::string& scene) {
         return static_cast<int>(
             std::count(Journal::lines().begin(), Journal::lines().end(), scene + ".awake"));
     }
 
-    std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<testing_support::TestContext> context_;
     std::vector<std::string> switches;
 };
 
@@ -64,7 +62,7 @@ TEST_F(SceneBurstTest, ThreeHundredRequestsInOneFrameBuildTheLastSceneOnce) {
             else
                 scenes().load(name);
         }
-        engine_->step(5);
+        context_->step(5);
         EXPECT_EQ(switches, std::vector<std::string>{"C"}) << "background " << background;
         EXPECT_EQ(builds("B"), 0) << "background " << background;
         EXPECT_EQ(builds("C"), 1) << "background " << background;
@@ -76,11 +74,11 @@ TEST_F(SceneBurstTest, ThreeHundredRequestsInOneFrameBuildTheLastSceneOnce) {
 
 TEST_F(SceneBurstTest, ReplacedBackgroundLoadsFinishWithTheirReplacement) {
     host::SceneLoad first = scenes().loadAsync("B");
-    engine_->step(); // the request frame
+    context_->step(); // the request frame
     host::SceneLoad second = scenes().loadAsync("B");
-    engine_->step();
+    context_->step();
     EXPECT_FALSE(first.done()) << "the replacement counts its frames from its own request";
-    engine_->step();
+    context_->step();
     EXPECT_TRUE(first.done());
     EXPECT_TRUE(second.done());
     EXPECT_EQ(switches, std::vector<std::string>{"B"});
@@ -90,7 +88,7 @@ TEST_F(SceneBurstTest, ABackgroundLoadInFlightAndALaterImmediateLoadBothSwitchIn
     host::SceneLoad inFlight = scenes().loadAsync("B");
     scenes().load("C");
     scenes().load("C");
-    engine_->step(4);
+    context_->step(4);
     EXPECT_TRUE(inFlight.done());
     EXPECT_EQ(switches, (std::vector<std::string>{"B", "C"}));
     EXPECT_EQ(scenes().activeName(), "C");

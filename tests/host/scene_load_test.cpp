@@ -1,4 +1,5 @@
 #include "engine/content/content_error.h"
+#include "engine/engine.h"
 #include "probe_component.h"
 #include "support/world_fixture.h"
 

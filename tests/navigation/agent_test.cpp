@@ -1,3 +1,4 @@
+#include "engine/engine.h"
 #include "navigation_fixture.h"
 
 #include <cmath>

@@ -51,11 +51,9 @@ protected:
         engine::writeNavBake(engine::bakeNavMesh(engine::sceneNavBoxes(*record), {}),
                              engine::navBakePath(scene()));
     }
-    std::unique_ptr<engine::Engine> load() {
-        engine::EngineOptions options;
-        options.content = root;
-        auto e = std::make_unique<engine::Engine>(options);
-        e->loadNow("Field");
+    std::unique_ptr<testing_support::TestContext> load() {
+        auto e = std::make_unique<testing_support::TestContext>(
+            testing_support::ContextOptions{.content = root, .startScene = "Field"});
         e->step();
         return e;
     }

@@ -1,5 +1,6 @@
 // The crowd's cheaper avoidance: two groups crossing head-on round a block,
 // as enemies do on the levels' open ground, neither overlap nor jam.
+#include "engine/engine.h"
 #include "navigation_fixture.h"
 
 #include <cmath>

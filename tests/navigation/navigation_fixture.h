@@ -1,6 +1,7 @@
 #pragma once
 // A world with a flat 20 x 20 ground whose top is at y = 0, and helpers to
 // place obstacles and agents on it.
+#include "engine/engine.h"
 #include "host/navigation.h"
 #include "support/world_fixture.h"
 

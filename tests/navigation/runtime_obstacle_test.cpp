@@ -1,5 +1,6 @@
 // Obstacles changed while the scene runs: only their tiles are rebuilt, and
 // agents route round the obstacle's new place.
+#include "engine/engine.h"
 #include "engine/navigation/navigation_system.h"
 #include "navigation_fixture.h"
 

@@ -1,5 +1,6 @@
 // One collider pair kept apart by code: contacts and events stop, queries
 // still see both, and the pair outlives rebuilt bodies but not the colliders.
+#include "engine/engine.h"
 #include "physics_fixture.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+#include "engine/engine.h"
 #include "engine/physics/physics_world.h"
 #include "host/joints.h"
 #include "physics_fixture.h"

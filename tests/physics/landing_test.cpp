@@ -1,6 +1,7 @@
 // A fast body lands on the surface instead of sinking in and climbing back
 // out: the walking forms' capsule (content/scenes/GamePlay.json) dropped onto
 // the ground at the speeds a fall or a jump reaches.
+#include "engine/engine.h"
 #include "physics_fixture.h"
 
 #include <algorithm>

@@ -3,6 +3,8 @@
 // with one error for the object however many steps it lasts.
 #include "physics_fixture.h"
 
+#include "engine/engine.h"
+
 #include <cmath>
 #include <functional>
 #include <limits>

@@ -1,3 +1,4 @@
+#include "engine/engine.h"
 #include "engine/physics/physics_world.h"
 #include "physics_fixture.h"
 #include "ragdoll_builder.h"

@@ -1,3 +1,4 @@
+#include "engine/engine.h"
 #include "physics_fixture.h"
 
 #include <cstring>

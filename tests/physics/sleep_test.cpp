@@ -1,6 +1,7 @@
 // Bodies at rest fall asleep as Bullet's do and wake for whatever disturbs
 // them: code moving, pushing or re-aiming them, something touching them, or
 // their support moving or going away.
+#include "engine/engine.h"
 #include "engine/physics/physics_world.h"
 #include "physics_fixture.h"
 

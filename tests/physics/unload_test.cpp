@@ -1,6 +1,7 @@
 // Loading and unloading a scene leaves nothing of it in the simulation: the
 // physics world's records, Bullet's objects, pairs and contacts return to
 // where they were, however often it is done.
+#include "engine/engine.h"
 #include "engine/physics/physics_world.h"
 #include "physics_fixture.h"
 

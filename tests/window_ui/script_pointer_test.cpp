@@ -1,12 +1,10 @@
 // The script's pointer: `pointer X Y` puts the mouse pointer where a person's
 // would be, for the window's widgets to take the script's left button there.
-#include "engine/engine.h"
 #include "script.h"
-#include "script_runner.h"
+#include "support/script_run.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
 namespace {
@@ -37,18 +35,12 @@ TRIFORM_COMPONENT(PointerProbe)
 
 // A probe reads before its frame runs, so it sees the frame before.
 TEST(ScriptPointer, MovesTheMouseTheGameReadsFromTheFrameItFallsOn) {
-    std::ostringstream out;
-    engine::EngineOptions options;
-    options.logEcho = &out;
-    engine::Engine engine(options);
-    const app::Script script = app::parseScript("frame 2 pointer 640 360\nframe 2 probe P PointerProbe.seen\n"
-                                                "frame 3 pointer 10 20\nframe 3 probe P PointerProbe.seen\n"
-                                                "frame 4 probe P PointerProbe.seen\n",
-                                                "t.txt");
-    app::ScriptRunner runner(engine, script, out);
-    ASSERT_TRUE(runner.applyBefore());
-    engine.loadJson(R"({"name": "t", "objects": [{"name": "P", "components": [{"type": "PointerProbe"}]}]})");
-    runner.run({});
-    EXPECT_EQ(out.str(), "probe P PointerProbe.seen = 0,0\nprobe P PointerProbe.seen = 640,360\n"
-                         "probe P PointerProbe.seen = 10,20\n");
+    testing_support::ScriptRun run;
+    const std::string printed =
+        run.play("frame 2 pointer 640 360\nframe 2 probe P PointerProbe.seen\n"
+                 "frame 3 pointer 10 20\nframe 3 probe P PointerProbe.seen\n"
+                 "frame 4 probe P PointerProbe.seen\n",
+                 R"({"name": "t", "objects": [{"name": "P", "components": [{"type": "PointerProbe"}]}]})");
+    EXPECT_EQ(printed, "probe P PointerProbe.seen = 0,0\nprobe P PointerProbe.seen = 640,360\n"
+                       "probe P PointerProbe.seen = 10,20\n");
 }

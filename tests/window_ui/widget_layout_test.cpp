@@ -70,8 +70,9 @@ TEST_P(WidgetLayoutTest, AnchoredRectsFollowTheScreen) {
         order.push_back(e.object->name());
     EXPECT_EQ(order, (std::vector<std::string>{"Menu", "Centre", "HUD", "Corner", "Badge", "Bar", "Fill"}));
     for (const auto& want : c.rects) {
-        const auto it = std::find_if(layout.begin(), layout.end(),
-                                     [&](const host::UiElement& e) { return e.object->name() == want.first; });
+        const auto it = std::find_if(layout.begin(), layout.end(), [&](const host::UiElement& e) {
+            return e.object->name() == want.first;
+        });
         ASSERT_NE(it, layout.end()) << want.first;
         EXPECT_EQ(it->rect, want.second) << want.first;
     }
@@ -102,6 +103,7 @@ struct ContentScreen {
     const char* name;
     const char* scene;
     const char* group; // path of the object whose buttons are checked
+    friend void PrintTo(const ContentScreen& c, std::ostream* os) { *os << c.name; }
 };
 
 class ContentLayoutTest : public ::testing::TestWithParam<ContentScreen> {};

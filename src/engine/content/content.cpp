@@ -7,6 +7,7 @@
 #include "engine/navigation/nav_bake.h"
 #include "host/animation.h"
 #include "host/audio.h"
+#include "host/file_read.h"
 #include "host/material.h"
 #include "host/ui.h"
 
@@ -159,8 +160,10 @@ std::vector<fs::path> sceneFiles(const fs::path& folder) {
         throw ContentError(folder.string(), 0, 0, "does not exist");
     if (!ec && !fs::is_directory(status)) throw ContentError(folder.string(), 0, 0, "is not a folder");
     std::vector<fs::path> files;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        if (it->path().extension() == ".json") files.push_back(it->path());
+    ec = host::fileFault(folder);
+    if (!ec)
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+            if (it->path().extension() == ".json") files.push_back(it->path());
     if (ec) throw ContentError(folder.string(), 0, 0, "cannot be listed: " + ec.message());
     std::sort(files.begin(), files.end());
     return files;

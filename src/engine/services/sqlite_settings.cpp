@@ -1,5 +1,6 @@
 #include "engine/services/sqlite_settings.h"
 
+#include "host/file_read.h"
 #include "host/log.h"
 
 #include <sqlite3.h>
@@ -218,6 +219,7 @@ std::unique_ptr<SqliteSettings> SqliteSettings::open(const fs::path& path) {
         std::error_code ec;
         where = fs::absolute(path, ec); // absolute: a name starting "file:" is never taken as a URI
         if (ec) cannotOpen(path, ec.message());
+        if (const std::error_code fault = host::fileFault(where)) cannotOpen(where, fault.message());
         fs::file_status status = fs::status(where, ec);
         if (ec && status.type() != fs::file_type::not_found) cannotOpen(where, ec.message());
         switch (status.type()) {

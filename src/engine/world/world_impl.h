@@ -11,6 +11,8 @@
 #include "engine/frame/routine_scheduler.h"
 #include "engine/host_access.h"
 #include "engine/services/debug_draw_recorder.h"
+#include "host/adverts.h"
+#include "host/app.h"
 #include "host/assets.h"
 #include "host/world.h"
 

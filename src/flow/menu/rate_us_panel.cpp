@@ -1,5 +1,6 @@
 #include "flow/menu/rate_us_panel.h"
 
+#include "host/app.h"
 #include "host/log.h"
 #include "host/service_settings.h"
 #include "host/world.h"
