@@ -26,9 +26,10 @@ engine::EngineOptions engineOptions(const SessionOptions& options, std::ostream&
 Run::Run(const SessionOptions& options, Script script, std::ostream& out, bool measuredClock)
     : script_(std::move(script)),
       engine_(std::make_unique<engine::Engine>(engineOptions(options, out, measuredClock))),
-      controls_(engine_->world()) {
+      controls_(engine_->world()), input_(engine_->world().input(), engine_->world().time()) {
     engine_->world().audio().setLogPlays(options.logSounds);
     runner_ = std::make_unique<ScriptRunner>(*engine_, script_, out);
+    runner_->onFrontEnd([this](const Command& c) { frontEnd(c); });
     if (!runner_->applyBefore()) return;
     engine_->loadNow(options.scene ? *options.scene : engine_->content()->bootstrapScene());
     started_ = true;
@@ -40,17 +41,59 @@ void Run::play(const RunLimits& limits, const std::function<void()>& afterFrame)
     runner_->run(limits, afterFrame);
 }
 
-void Run::step() { engine_->step(); }
+void Run::step() {
+    engine_->step();
+    if (recording_) {
+        const host::Time& t = engine_->world().time();
+        *recording_ << "frame " << t.frameCount() << " length " << exactText(t.unscaledDeltaTime()) << '\n';
+        recording_->flush();
+    }
+}
+
+void Run::record(std::ostream& out) {
+    recording_ = &out;
+    input_.record(&out);
+}
+
+void Run::frontEnd(const Command& c) {
+    switch (c.op) {
+    case Op::Down:
+        controls_.keyUsed(c.key);
+        break;
+    case Op::Screen:
+        width_ = c.point.x;
+        height_ = c.point.y;
+        break;
+    case Op::Touch: {
+        const bool down = c.name == "press", held = c.name != "release";
+        if (touch(c.point.x, c.point.y, down, held) && down && pointer_.pressed()) controls_.screenUsed();
+        break;
+    }
+    default:
+        break;
+    }
+}
 
 host::World& Run::world() { return engine_->world(); }
 
 const host::RenderView& Run::view(int width, int height) {
     width_ = static_cast<float>(width);
     height_ = static_cast<float>(height);
+    if (recording_ && (width_ != recordedWidth_ || height_ != recordedHeight_)) {
+        *input_.line() << "screen " << width << ' ' << height << '\n';
+        recordedWidth_ = width_;
+        recordedHeight_ = height_;
+    }
     return engine_->renderView(width_, height_);
 }
 
 bool Run::touch(float x, float y, bool down, bool held) {
+    if (std::ostream* o = input_.line())
+        *o << "touch "
+           << (down   ? "press "
+               : held ? "drag "
+                      : "release ")
+           << exactText(x) << ' ' << exactText(y) << '\n';
     return pointer_.pointer(host::layoutScreen(engine_->world(), width_, height_), {x, y}, down, held);
 }
 

@@ -5,6 +5,7 @@
 // through what this offers (no engine header here): the render view to draw,
 // the input to feed, the control mode policy, the widgets' touches, and for
 // the developer overlay the world's objects (host/ interfaces) and the log.
+#include "run_input.h"
 #include "script.h"
 #include "session_options.h"
 #include "ui_pointer.h"
@@ -49,6 +50,12 @@ public:
     // One frame, for a run played by hand.
     void step();
 
+    // What a front end feeds the game; see RunInput.
+    RunInput& input() { return input_; }
+    // From now on, what the person does and each frame's length go to `out`
+    // as a runner script that replays the run (`triform run --script`).
+    void record(std::ostream& out);
+
     host::World& world();
     engine::Engine& engine() { return *engine_; }
 
@@ -66,12 +73,18 @@ public:
     std::string logLine(std::size_t entry) const;
 
 private:
+    // A replayed line for the front end (ScriptRunner::onFrontEnd).
+    void frontEnd(const Command& c);
+
     Script script_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<ScriptRunner> runner_;
     ControlModePolicy controls_;
     UiPointer pointer_;
+    RunInput input_;
+    std::ostream* recording_ = nullptr;
     float width_ = 0, height_ = 0;
+    float recordedWidth_ = 0, recordedHeight_ = 0;
     bool started_ = false;
 };
 

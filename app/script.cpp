@@ -40,6 +40,9 @@ public:
         if (verb == "press" || verb == "release") {
             c.op = verb == "press" ? Op::Press : Op::Release;
             c.key = key();
+        } else if (verb == "down") {
+            c.op = Op::Down;
+            c.key = key();
         } else if (verb == "hold") {
             c.op = Op::Hold;
             c.key = key();
@@ -53,8 +56,25 @@ public:
         } else if (verb == "axis") {
             c.op = Op::Axis;
             c.name = take("axis name").text;
-            c.amount = number(take("axis value").text, "axis value");
-            if (more()) c.seconds = seconds();
+            if (more() && peek().text == "clear" && !peek().quoted) {
+                take("clear");
+                c.op = Op::ClearAxis;
+            } else {
+                c.amount = number(take("axis value").text, "axis value");
+                if (more()) c.seconds = seconds();
+            }
+        } else if (verb == "length") {
+            c.op = Op::FrameLength;
+            c.seconds = number(take("frame length").text, "frame length");
+            if (!(c.seconds > 0)) fail("a frame length must be positive");
+            if (c.when == When::Before) fail("a frame length belongs to a frame: use \"frame N length S\"");
+        } else if (verb == "screen") {
+            c.op = Op::Screen;
+            c.point.x = number(take("screen width").text, "screen width");
+            c.point.y = number(take("screen height").text, "screen height");
+            if (c.point.x < 1 || c.point.y < 1) fail("a screen is at least one pixel each way");
+        } else if (verb == "touch") {
+            touch(c);
         } else if (verb == "call") {
             call(c);
         } else if (verb == "set") {
@@ -131,17 +151,29 @@ private:
         auto b = parseInt(n);
         if (!b || *b < 0 || *b > 2) fail("a mouse button is 0, 1 or 2, not \"" + n + "\"");
         c.mouse = *b;
-        const std::string action = take("mouse action (press, hold or release)").text;
+        const std::string action = take("mouse action (press, hold, down or release)").text;
         if (action == "press") {
             c.op = Op::MousePress;
+        } else if (action == "down") {
+            c.op = Op::MouseDown;
         } else if (action == "hold") {
             c.op = Op::MouseHold;
             c.seconds = seconds();
         } else if (action == "release") {
             c.op = Op::MouseRelease;
         } else {
-            fail("a mouse action is press, hold or release, not \"" + action + "\"");
+            fail("a mouse action is press, hold, down or release, not \"" + action + "\"");
         }
+    }
+
+    // A press, drag or release on the widgets at a screen pixel from the top-left corner.
+    void touch(Command& c) {
+        c.op = Op::Touch;
+        c.name = take("touch action (press, drag or release)").text;
+        if (c.name != "press" && c.name != "drag" && c.name != "release")
+            fail("a touch is a press, drag or release, not \"" + c.name + "\"");
+        c.point.x = number(take("touch x").text, "touch x");
+        c.point.y = number(take("touch y").text, "touch y");
     }
 
     // "Kind.member" with a registered kind.
@@ -248,6 +280,12 @@ private:
 };
 
 } // namespace
+
+bool Script::touches() const {
+    for (const Command& c : commands)
+        if (c.op == Op::Touch) return true;
+    return false;
+}
 
 Script parseScript(std::string_view text, const std::string& file) {
     Script script;

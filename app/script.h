@@ -26,12 +26,18 @@ enum class When { Before, At, Frame };
 enum class Op {
     Press,
     Hold,
+    Down,
     Release,
     MousePress,
     MouseHold,
+    MouseDown,
     MouseRelease,
     Pointer,
     Axis,
+    ClearAxis,
+    FrameLength,
+    Screen,
+    Touch,
     Call,
     Set,
     SetStatic,
@@ -66,7 +72,7 @@ struct Command {
     host::Key key = host::Key::None;
     int mouse = 0;
     float amount = 0;   // an axis value
-    host::Vec2 point;   // a pointer position
+    host::Vec2 point;   // a pointer or touch position, or a screen size
     float seconds = -1; // hold time, or how long an axis stays set; negative: none
     const host::TypeInfo* type = nullptr;
     const host::FieldInfo* field = nullptr;
@@ -78,6 +84,9 @@ struct Command {
 
 struct Script {
     std::vector<Command> commands;
+    // Whether it touches the widgets itself (recorded play does), so a window
+    // need not point its mouse lines at them too.
+    bool touches() const;
 };
 
 // `file` names the script in messages. Throws ScriptError for the first bad line.

@@ -9,6 +9,7 @@
 #include "sound_player.h"
 #include "ui_pass.h"
 
+#include "frame_pacer.h"
 #include "run.h"
 
 #include "host/app.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <iomanip>
 #include <sstream>
 #include <stdexcept>
@@ -42,7 +44,8 @@ double scriptEnd(const app::Script& script, float fps) {
 class PlayLoop {
 public:
     PlayLoop(const app::CommandLine& cl, SdlWindow& window, app::Run& run, UiPass& ui, bool scripted)
-        : options_(cl.play), window_(window), run_(run), scripted_(scripted), ui_(ui),
+        : options_(cl.play), window_(window), run_(run), scripted_(scripted),
+          paced_(!scripted && !cl.play.unpaced), scriptTouches_(run.script().touches()), ui_(ui),
           overlay_(window.handle(), window.glContext()) {
         for (const auto& s : options_.screenshots)
             pending_.push_back(s);
@@ -58,7 +61,7 @@ public:
     // Window and input events, between frames. Scripted runs take only the
     // window's own events, so the same script gives the same frames.
     void events() {
-        host::Input& input = run_.world().input();
+        app::RunInput& input = run_.input();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) closed_ = true;
@@ -105,6 +108,9 @@ public:
         }
         window_.swap();
         stats_.mark(FrameStats::Present);
+        // Input is read after the wait, as late before the frame as it can be.
+        if (paced_) pacer_.wait(app::FramePacer::rateFor(world.time().targetFrameRate()));
+        stats_.mark(FrameStats::Waiting);
         stats_.frameDone();
         events();
         if (closed_) world.app().quit();
@@ -132,7 +138,8 @@ private:
         const host::Vec2 p = input.mousePosition();
         const bool down = input.getMouseButtonDown(0), held = input.getMouseButton(0);
         // The frame after the button goes up still reaches the widgets: that is the click.
-        if (down || held || scriptHeld_) run_.touch(p.x, static_cast<float>(height) - p.y, down, held);
+        if (!scriptTouches_ && (down || held || scriptHeld_))
+            run_.touch(p.x, static_cast<float>(height) - p.y, down, held);
         scriptHeld_ = held;
         if (down && pressing()) run_.controls().screenUsed();
     }
@@ -182,6 +189,9 @@ private:
     SdlWindow& window_;
     app::Run& run_;
     bool scripted_;
+    bool paced_;
+    bool scriptTouches_;
+    app::FramePacer pacer_;
     std::vector<app::PlayOptions::Screenshot> pending_;
     InputFeed feed_;
     SoundPlayer sound_;
@@ -217,17 +227,34 @@ int runPlay(const app::CommandLine& cl, std::ostream& out, std::ostream& err) {
     app::Script script = session.script ? app::readScript(*session.script) : app::Script{};
     const bool scripted = session.script.has_value();
 
+    std::ofstream record;
+    if (cl.play.record) {
+        record.open(*cl.play.record, std::ios::binary);
+        if (!record) {
+            err << "triform: cannot write the recording " << cl.play.record->string() << '\n';
+            return 2;
+        }
+    }
+
     // The window opens before the settings, so a machine without a display writes nothing.
     std::unique_ptr<SdlWindow> window;
     try {
         window = std::make_unique<SdlWindow>("Triform", cl.play.width, cl.play.height,
-                                             !scripted && !cl.play.stats);
+                                             !scripted && !cl.play.unpaced);
     } catch (const WindowError& e) {
         err << "triform: " << e.what() << '\n';
         return 2;
     }
 
     app::Run run(session, std::move(script), out, !scripted);
+    if (record.is_open()) {
+        record << "# Recorded live: triform play"
+               << (session.scene ? " " + app::scriptWord(*session.scene) : "") << " --seed " << session.seed
+               << "\n# Replays with triform run"
+               << (session.scene ? " " + app::scriptWord(*session.scene) : "") << " --seed " << session.seed
+               << " --script FILE, from the settings the recording started from.\n";
+        run.record(record);
+    }
     PlayLoop loop(cl, *window, run, *ui, scripted);
     if (!run.started()) return 0;
 

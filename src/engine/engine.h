@@ -55,6 +55,8 @@ public:
     void loadJson(std::string_view text, const std::string& file = "<scene>");
     // Runs frames of the frame order.
     void step(int frames = 1);
+    // The next frame lasts this many real seconds (a replay of recorded play).
+    void setNextFrameLength(float seconds);
 
     // Shapes drawn for developers this frame, while the headless recorder is
     // installed (null once a front end installs its own).

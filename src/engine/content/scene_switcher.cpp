@@ -1,9 +1,9 @@
 #include "engine/content/scene_switcher.h"
 
-#include "engine/frame/component_call.h"
 #include "engine/content/content.h"
-#include "engine/navigation/navigation_system.h"
 #include "engine/content/scene_builder.h"
+#include "engine/frame/component_call.h"
+#include "engine/navigation/navigation_system.h"
 #include "engine/world/world_impl.h"
 #include "engine/world/world_ops.h"
 #include "host/component.h"
@@ -87,6 +87,7 @@ void SceneSwitcher::switchNow(host::World& world, const SceneRecord& scene) {
     clearScene(world);
     if (host::Navigation* nav = engine::HostAccess::impl(world).navigation)
         static_cast<NavigationSystem*>(nav)->sceneLoading(scene.navMesh);
+    if (sceneFrameRates_ && scene.targetFrameRate > 0) world.time().setTargetFrameRate(scene.targetFrameRate);
     buildScene(world, scene);
     active_ = scene.name;
     std::erase_if(listeners_, [](const Listener& l) { return !host::Slots::resolve(l.owner); });

@@ -44,6 +44,8 @@ public:
     // the frame after the request). Loads finish on that frame whatever the
     // machine's speed, so runs stay repeatable.
     void setBackgroundFrames(int frames) { backgroundFrames_ = frames < 1 ? 1 : frames; }
+    // Whether a scene's own target frame rate is set when it loads.
+    void setSceneFrameRates(bool apply) { sceneFrameRates_ = apply; }
 
 private:
     using Parsing = std::future<std::unique_ptr<SceneRecord>>;
@@ -73,6 +75,7 @@ private:
     std::vector<Parsing> abandoned_;
     std::vector<Listener> listeners_;
     int backgroundFrames_ = 1;
+    bool sceneFrameRates_ = false;
 };
 
 } // namespace engine
