@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 
@@ -31,14 +32,24 @@ bool isFile(const std::string& path) {
     return std::filesystem::is_regular_file(path, ec);
 }
 
-// Unscaled time of the last timed command, so screenshots do not cut a script short.
+// Unscaled time of the last timed command, so screenshots do not cut a script short. Frames last
+// the script's own lengths where it gives them (recorded play), else one frame at `fps`.
 double scriptEnd(const app::Script& script, float fps) {
+    std::map<int, double> lengths;
+    int lastFrame = 0;
     double end = 0;
     for (const app::Command& c : script.commands) {
         if (c.when == app::When::At) end = std::max(end, c.at);
-        if (c.when == app::When::Frame) end = std::max(end, c.frame / static_cast<double>(fps));
+        if (c.when != app::When::Frame) continue;
+        lastFrame = std::max(lastFrame, c.frame);
+        if (c.op == app::Op::FrameLength) lengths[c.frame] = c.seconds;
     }
-    return end;
+    double frames = 0;
+    for (int frame = 1; frame <= lastFrame; ++frame) {
+        const auto it = lengths.find(frame);
+        frames += it != lengths.end() ? it->second : 1.0 / fps;
+    }
+    return std::max(end, frames);
 }
 
 class PlayLoop {

@@ -67,6 +67,42 @@ TEST(FrameClockTest, AMeasuredClockThatStepsBackGivesAnEmptyFrame) {
     EXPECT_FLOAT_EQ(frames[1].delta, 0);
 }
 
+TEST(FrameClockTest, AGivenLengthLastsOneFrameOnEitherClock) {
+    double now = 100;
+    engine::EngineOptions fixedOptions;
+    fixedOptions.frameRate = 50;
+    engine::Engine fixed(fixedOptions);
+    fixed.setNextFrameLength(0.125f);
+    fixed.step(2);
+    EXPECT_FLOAT_EQ(fixed.world().time().unscaledDeltaTime(), 0.02f);
+    EXPECT_NEAR(fixed.world().time().realTime(), 0.145, 1e-6);
+    engine::EngineOptions measuredOptions;
+    measuredOptions.clock = engine::FrameClock::measured([&now] { return now; });
+    engine::Engine measured(measuredOptions);
+    measured.step();
+    now += 0.5;
+    measured.setNextFrameLength(0.03f);
+    measured.step();
+    EXPECT_FLOAT_EQ(measured.world().time().unscaledDeltaTime(), 0.03f) << "the given length, not the 0.5 s";
+}
+
+// A scene's own rate is for live play: scripted runs keep the length of their frames.
+TEST(FrameClockTest, ASceneSetsItsTargetFrameRateOnMeasuredFramesOnly) {
+    const char* scene = R"({"name": "paced", "targetFrameRate": 50, "objects": []})";
+    engine::Engine fixed(engine::EngineOptions{});
+    fixed.loadJson(scene);
+    EXPECT_EQ(fixed.world().time().targetFrameRate(), -1);
+    engine::EngineOptions liveOptions;
+    liveOptions.clock = engine::FrameClock::measured();
+    engine::Engine live(liveOptions);
+    live.loadJson(scene);
+    EXPECT_EQ(live.world().time().targetFrameRate(), 50);
+    live.world().time().setTargetFrameRate(60);
+    live.loadJson(R"({"name": "free", "objects": []})");
+    EXPECT_EQ(live.world().time().targetFrameRate(), 60) << "a scene without one leaves the rate";
+    EXPECT_THROW(live.loadJson(R"({"name": "bad", "targetFrameRate": 0.5, "objects": []})"), std::exception);
+}
+
 class StepCounter : public host::Component {
 public:
     int steps = 0;

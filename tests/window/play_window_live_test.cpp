@@ -44,7 +44,8 @@ Recording readRecording(const std::filesystem::path& file) {
 }
 
 // The recording, then lines at the start of the frame after its last.
-std::filesystem::path withEnd(const std::filesystem::path& file, const Recording& r, const std::string& lines) {
+std::filesystem::path withEnd(const std::filesystem::path& file, const Recording& r,
+                              const std::string& lines) {
     const auto out = file.parent_path() / ("ended-" + file.filename().string());
     std::ostringstream s;
     s << r.text;
@@ -55,7 +56,9 @@ std::filesystem::path withEnd(const std::filesystem::path& file, const Recording
     return out;
 }
 
-bool have(const char* program) { return std::system((std::string("command -v ") + program + " >/dev/null").c_str()) == 0; }
+bool have(const char* program) {
+    return std::system((std::string("command -v ") + program + " >/dev/null").c_str()) == 0;
+}
 
 std::string value(const std::string& out, const std::string& probe) {
     const std::string head = "probe " + probe + " = ";
@@ -72,11 +75,10 @@ TEST(PlayWindowLive, FramesAndTheLevelTimerKeepWallTime) {
     app_test::Scratch scratch;
     const auto rec = scratch.dir() / "paced.txt";
     const auto started = std::chrono::steady_clock::now();
-    const app_test::Outcome o =
-        app_test::runTriform({"play", "GamePlay", "--frames", "300", "--stats", "--record", rec.string(),
-                              "--settings", ":memory:", "--width", std::to_string(kWidth), "--height",
-                              std::to_string(kHeight)},
-                             scratch.dir());
+    const app_test::Outcome o = app_test::runTriform(
+        {"play", "GamePlay", "--frames", "300", "--stats", "--record", rec.string(), "--settings",
+         ":memory:", "--width", std::to_string(kWidth), "--height", std::to_string(kHeight)},
+        scratch.dir());
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_NE(o.out.find("stats: 300 frames"), std::string::npos) << o.out;
@@ -118,23 +120,27 @@ TEST(PlayWindowLive, ARecordingOfRealInputReplaysToTheSameRun) {
     });
     std::ostringstream x;
     // Focus, then XTest input on the focused window: up held for 0.6 s, Q, a click on the missile button.
-    x << "w=$(xdotool search --sync --name '^Triform$' | head -1) && xdotool windowfocus --sync $w"
+    x << "w=$(xdotool search --sync --onlyvisible --name '^Triform$' | head -1)\n"
+      << "until xdotool windowfocus --sync $w; do sleep 0.05; done"
       << " && sleep 0.5 && xdotool keydown Up && sleep 0.6 && xdotool keyup Up key q"
       << " && xdotool mousemove --window $w " << static_cast<int>(missile.center().x) << ' '
       << static_cast<int>(missile.center().y) << " && sleep 0.1 && xdotool click 1";
-    const int xdotool = std::system(("timeout 10 sh -c \"" + x.str() + "\" >/dev/null 2>&1").c_str());
+    const auto input = scratch.dir() / "input.sh";
+    app_test::writeFile(input, x.str() + "\n");
+    const int xdotool = std::system(("timeout 10 sh -e " + input.string() + " >/dev/null 2>&1").c_str());
     play.join();
     ASSERT_EQ(xdotool, 0) << "xdotool could not reach the window";
     ASSERT_EQ(live.status, 0) << live.err;
 
     const Recording r = readRecording(rec);
-    for (const char* line : {" down UpArrow", " release UpArrow", " down Q", " touch press ", " touch release "})
+    for (const char* line :
+         {" down UpArrow", " release UpArrow", " down Q", " touch press ", " touch release "})
         EXPECT_NE(r.text.find(line), std::string::npos) << line << " not recorded:\n" << r.text;
 
     const std::string probes = "probe position Player\nprobe text \"Canvas/Score Text\"\n";
     const auto ended = withEnd(rec, r, probes);
-    const app_test::Outcome headless =
-        app_test::runTriform({"run", "GamePlay", "--script", ended.string(), "--settings", ":memory:"}, scratch.dir());
+    const app_test::Outcome headless = app_test::runTriform(
+        {"run", "GamePlay", "--script", ended.string(), "--settings", ":memory:"}, scratch.dir());
     ASSERT_EQ(headless.status, 0) << headless.err;
     EXPECT_EQ(headless.out.substr(0, live.out.size()), live.out) << "the live log, line for line";
     EXPECT_NE(value(headless.out, "position Player"), "") << headless.out;
