@@ -69,9 +69,40 @@ void Run::frontEnd(const Command& c) {
         if (touch(c.point.x, c.point.y, down, held) && down && pointer_.pressed()) controls_.screenUsed();
         break;
     }
+    case Op::Type:
+        type(c.name);
+        break;
+    case Op::Erase:
+        erase();
+        break;
+    case Op::Submit:
+        submit();
+        break;
     default:
         break;
     }
+}
+
+void Run::type(std::string_view utf8) {
+    // A quoted word cannot hold a double quote: that one is written as its code point.
+    for (std::string_view rest = utf8; recording_ && !rest.empty();) {
+        const size_t quote = rest.find('"');
+        if (quote > 0) *input_.line() << "type \"" << rest.substr(0, quote) << "\"\n";
+        if (quote == std::string_view::npos) break;
+        *input_.line() << "type U+22\n";
+        rest.remove_prefix(quote + 1);
+    }
+    pointer_.text(utf8);
+}
+
+void Run::erase() {
+    if (std::ostream* o = input_.line()) *o << "erase\n";
+    pointer_.erase();
+}
+
+void Run::submit() {
+    if (std::ostream* o = input_.line()) *o << "submit\n";
+    pointer_.submit();
 }
 
 host::World& Run::world() { return engine_->world(); }

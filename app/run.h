@@ -66,6 +66,10 @@ public:
     // A touch at screen pixel (x, y) on the widgets as last viewed; see UiPointer.
     bool touch(float x, float y, bool down, bool held);
     UiPointer& pointer() { return pointer_; }
+    // Typing into the focused field (see UiPointer), recorded with the run.
+    void type(std::string_view utf8);
+    void erase();
+    void submit();
 
     // The run's log so far.
     std::size_t logSize() const;

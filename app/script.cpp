@@ -75,6 +75,12 @@ public:
             if (c.point.x < 1 || c.point.y < 1) fail("a screen is at least one pixel each way");
         } else if (verb == "touch") {
             touch(c);
+        } else if (verb == "type") {
+            c.op = Op::Type;
+            const Word& w = take("text to type");
+            c.name = w.quoted ? w.text : codePoint(w.text);
+        } else if (verb == "erase" || verb == "submit") {
+            c.op = verb == "erase" ? Op::Erase : Op::Submit;
         } else if (verb == "call") {
             call(c);
         } else if (verb == "set") {
@@ -125,6 +131,33 @@ private:
         } else {
             fail("expected a time prefix (before, at T or frame N), not \"" + p + "\"");
         }
+    }
+
+    // "U+22": the one character a quoted word cannot hold, or any other, as UTF-8.
+    std::string codePoint(const std::string& text) const {
+        unsigned long v = 0;
+        if (text.size() < 3 || text.size() > 8 || text.compare(0, 2, "U+") != 0 ||
+            text.find_first_not_of("0123456789ABCDEFabcdef", 2) != std::string::npos ||
+            (v = std::stoul(text.substr(2), nullptr, 16)) > 0x10FFFF)
+            fail("typed text is quoted, or a code point U+XXXX, not \"" + text + "\"");
+        std::string out;
+        const auto byte = [&](unsigned long b) { out += static_cast<char>(b); };
+        if (v < 0x80) {
+            byte(v);
+        } else if (v < 0x800) {
+            byte(0xC0 | (v >> 6));
+            byte(0x80 | (v & 0x3F));
+        } else if (v < 0x10000) {
+            byte(0xE0 | (v >> 12));
+            byte(0x80 | ((v >> 6) & 0x3F));
+            byte(0x80 | (v & 0x3F));
+        } else {
+            byte(0xF0 | (v >> 18));
+            byte(0x80 | ((v >> 12) & 0x3F));
+            byte(0x80 | ((v >> 6) & 0x3F));
+            byte(0x80 | (v & 0x3F));
+        }
+        return out;
     }
 
     float number(const std::string& text, const char* what) const {

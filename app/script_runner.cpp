@@ -142,6 +142,9 @@ bool ScriptRunner::apply(const Command& c, int frame, double now) {
         break;
     case Op::Screen:
     case Op::Touch:
+    case Op::Type:
+    case Op::Erase:
+    case Op::Submit:
         if (frontEnd_) frontEnd_(c);
         break;
     case Op::Call:

@@ -22,7 +22,7 @@ public:
     // The `before` lines; false when one of them was `quit`.
     bool applyBefore();
     // Lines for the front end rather than the game (a key going down, the
-    // screen's size and touches on its widgets): recorded play is replayed
+    // screen's size, touches on its widgets and typing into its fields): recorded play is replayed
     // through the same front end that recorded it.
     void onFrontEnd(std::function<void(const Command&)> frontEnd) { frontEnd_ = std::move(frontEnd); }
     // Frames until `quit`, the game quits, a limit is reached or, without

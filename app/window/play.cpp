@@ -181,15 +181,15 @@ private:
                               static_cast<float>(e.motion.y) * toPixels, false, true);
         case SDL_TEXTINPUT:
             if (!run_.pointer().typing()) return false;
-            run_.pointer().text(e.text.text);
+            run_.type(e.text.text);
             return true;
         case SDL_KEYDOWN:
             // While a field has the focus, keys type; their releases still reach the game.
             if (!run_.pointer().typing()) return false;
-            if (e.key.keysym.sym == SDLK_BACKSPACE) run_.pointer().erase();
+            if (e.key.keysym.sym == SDLK_BACKSPACE) run_.erase();
             if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER ||
                 e.key.keysym.sym == SDLK_ESCAPE)
-                run_.pointer().submit();
+                run_.submit();
             return true;
         default:
             return false;

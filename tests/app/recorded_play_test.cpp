@@ -122,4 +122,24 @@ TEST(RecordedPlay, ReplaysToTheSameLogAndProbesAsTheLiveRun) {
     EXPECT_NE(script.find("touch press"), std::string::npos);
 }
 
+// A quoted word cannot hold a double quote, so typing one is written as its code point.
+TEST(RecordedPlay, TypingIsWrittenSoThatItReadsBackTheSame) {
+    std::ostringstream log, recording;
+    app::Run run(gamePlay(), app::Script{}, log, true);
+    run.record(recording);
+    run.type("say \"hi\", #1");
+    run.erase();
+    run.submit();
+    const app::Script s = app::parseScript(recording.str(), "typed.txt");
+    std::string typed;
+    for (const app::Command& c : s.commands) {
+        EXPECT_EQ(c.frame, 1);
+        if (c.op == app::Op::Type) typed += c.name;
+    }
+    EXPECT_EQ(typed, "say \"hi\", #1");
+    ASSERT_GE(s.commands.size(), 2u);
+    EXPECT_EQ(s.commands[s.commands.size() - 2].op, app::Op::Erase);
+    EXPECT_EQ(s.commands.back().op, app::Op::Submit);
+}
+
 } // namespace

@@ -83,9 +83,14 @@ TEST(ScriptParse, ReadsRecordedPlay) {
                                            "frame 3 touch press 10.5 20\n"
                                            "frame 4 touch drag 11 21\n"
                                            "frame 5 touch release 12 22\n"
-                                           "frame 5 length 0.019995593\n",
+                                           "frame 5 length 0.019995593\n"
+                                           "frame 6 type \"a b\"\n"
+                                           "frame 6 type U+22\n"
+                                           "frame 6 type U+e9\n"
+                                           "frame 6 erase\n"
+                                           "frame 6 submit\n",
                                            "rec.txt");
-    ASSERT_EQ(s.commands.size(), 8u);
+    ASSERT_EQ(s.commands.size(), 13u);
     EXPECT_EQ(s.commands[0].op, Op::Screen);
     EXPECT_EQ(s.commands[0].point.x, 640);
     EXPECT_EQ(s.commands[0].point.y, 360);
@@ -104,6 +109,12 @@ TEST(ScriptParse, ReadsRecordedPlay) {
     EXPECT_EQ(s.commands[4].point.x, 10.5f);
     EXPECT_EQ(s.commands[7].op, Op::FrameLength);
     EXPECT_EQ(s.commands[7].seconds, 0.019995593f) << "read back to the same float";
+    EXPECT_EQ(s.commands[8].op, Op::Type);
+    EXPECT_EQ(s.commands[8].name, "a b");
+    EXPECT_EQ(s.commands[9].name, "\"");
+    EXPECT_EQ(s.commands[10].name, "\xC3\xA9");
+    EXPECT_EQ(s.commands[11].op, Op::Erase);
+    EXPECT_EQ(s.commands[12].op, Op::Submit);
     EXPECT_TRUE(s.touches());
     EXPECT_FALSE(app::parseScript("frame 1 mouse 0 press\n", "t.txt").touches());
 }
@@ -159,6 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"frame 2 touch press 1", "missing touch y"},
         BadLine{"before screen 0 720", "a screen is at least one pixel each way"},
         BadLine{"frame 2 down", "missing key name"},
+        BadLine{"frame 2 type hello", "typed text is quoted, or a code point U+XXXX, not \"hello\""},
+        BadLine{"frame 2 type U+110000", "typed text is quoted, or a code point U+XXXX, not \"U+110000\""},
         BadLine{"at 1 axis Horizontal left", "the axis value must be a number, not \"left\""},
         BadLine{"at 1 call Panel Nope.click", "unknown component kind \"Nope\""},
         BadLine{"at 1 call Panel Button.press", "Button has no operation \"press\""},
