@@ -24,8 +24,11 @@ const char* const kRunUsage = R"(  triform run [SCENE] [--script FILE] [--frames
 const char* const kPlayUsage =
     R"(  triform play [SCENE] [--settings PATH] [--seed N] [--width W --height H] [--script FILE]
                [--screenshot T:FILE ...] [--frames N] [--font FILE] [--stats] [--content DIR]
-      the game in a window; with --script it runs on fixed frames and --screenshot
-      writes the frame at unscaled time T to a PNG
+               [--record FILE] [--unpaced]
+      the game in a window, paced to the game's target frame rate (else 60); with --script it
+      runs on fixed frames and --screenshot writes the frame at unscaled time T to a PNG;
+      --record writes live play to FILE as a script that replays it; --unpaced (benchmarks)
+      runs live frames as fast as they come
 )";
 
 const std::string kUsage = std::string("usage:\n") + kDemoUsage + kRunUsage + kPlayUsage +
@@ -122,6 +125,11 @@ bool playOption(PlayOptions& p, const std::string& opt, Options& o) {
     } else if (opt == "--stats") {
         o.noValue(opt);
         p.stats = true;
+    } else if (opt == "--unpaced") {
+        o.noValue(opt);
+        p.unpaced = true;
+    } else if (opt == "--record") {
+        p.record = o.value(opt);
     } else {
         return false;
     }
@@ -191,6 +199,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         cl.verb = Verb::Play;
         Options o(args, 1);
         sessionOptions(cl, o, true);
+        if (cl.play.record && cl.session.script)
+            throw UsageError("--record writes down live play; it takes no --script");
     } else if (verb == "demo" || verb == "run") {
         cl.verb = verb == "demo" ? Verb::Demo : Verb::Run;
         Options o(args, 1);

@@ -2,6 +2,8 @@
 // The command line of `triform`: which sub-command and its options.
 #include "session_options.h"
 
+#include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -26,7 +28,9 @@ struct PlayOptions {
     };
     std::vector<Screenshot> screenshots;
     std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    bool stats = false; // frame time split printed when the window closes
+    bool stats = false;                          // frame time split printed when the window closes
+    bool unpaced = false;                        // live frames as fast as they come, for benchmarks
+    std::optional<std::filesystem::path> record; // live play written down as a runner script
 };
 
 struct CommandLine {

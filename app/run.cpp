@@ -31,9 +31,10 @@ std::optional<std::string> startScene(const SessionOptions& options, const Scrip
 Run::Run(const SessionOptions& options, Script script, std::ostream& out, bool measuredClock)
     : script_(std::move(script)), engine_(std::make_unique<engine::Engine>(engineOptions(
                                       options, startScene(options, script_), out, measuredClock))),
-      controls_(engine_->world()) {
+      controls_(engine_->world()), input_(engine_->world().input(), engine_->world().time()) {
     engine_->world().audio().setLogPlays(options.logSounds);
     runner_ = std::make_unique<ScriptRunner>(*engine_, script_, out);
+    runner_->onFrontEnd([this](const Command& c) { frontEnd(c); });
     if (!runner_->applyBefore()) {
         saveSettings();
         return;
@@ -49,17 +50,90 @@ void Run::play(const RunLimits& limits, const std::function<void()>& afterFrame)
     runner_->run(limits, afterFrame);
 }
 
-void Run::step() { engine_->step(); }
+void Run::step() {
+    engine_->step();
+    if (recording_) {
+        const host::Time& t = engine_->world().time();
+        *recording_ << "frame " << t.frameCount() << " length " << exactText(t.unscaledDeltaTime()) << '\n';
+        recording_->flush();
+    }
+}
+
+void Run::record(std::ostream& out) {
+    recording_ = &out;
+    input_.record(&out);
+}
+
+void Run::frontEnd(const Command& c) {
+    switch (c.op) {
+    case Op::Down:
+        controls_.keyUsed(c.key);
+        break;
+    case Op::Screen:
+        width_ = c.point.x;
+        height_ = c.point.y;
+        break;
+    case Op::Touch: {
+        const bool down = c.name == "press", held = c.name != "release";
+        if (touch(c.point.x, c.point.y, down, held) && down && pointer_.pressed()) controls_.screenUsed();
+        break;
+    }
+    case Op::Type:
+        type(c.name);
+        break;
+    case Op::Erase:
+        erase();
+        break;
+    case Op::Submit:
+        submit();
+        break;
+    default:
+        break;
+    }
+}
+
+void Run::type(std::string_view utf8) {
+    // A quoted word cannot hold a double quote: that one is written as its code point.
+    for (std::string_view rest = utf8; recording_ && !rest.empty();) {
+        const size_t quote = rest.find('"');
+        if (quote > 0) *input_.line() << "type \"" << rest.substr(0, quote) << "\"\n";
+        if (quote == std::string_view::npos) break;
+        *input_.line() << "type U+22\n";
+        rest.remove_prefix(quote + 1);
+    }
+    pointer_.text(utf8);
+}
+
+void Run::erase() {
+    if (std::ostream* o = input_.line()) *o << "erase\n";
+    pointer_.erase();
+}
+
+void Run::submit() {
+    if (std::ostream* o = input_.line()) *o << "submit\n";
+    pointer_.submit();
+}
 
 host::World& Run::world() { return engine_->world(); }
 
 const host::RenderView& Run::view(int width, int height) {
     width_ = static_cast<float>(width);
     height_ = static_cast<float>(height);
+    if (recording_ && (width_ != recordedWidth_ || height_ != recordedHeight_)) {
+        *input_.line() << "screen " << width << ' ' << height << '\n';
+        recordedWidth_ = width_;
+        recordedHeight_ = height_;
+    }
     return engine_->renderView(width_, height_);
 }
 
 bool Run::touch(float x, float y, bool down, bool held) {
+    if (std::ostream* o = input_.line())
+        *o << "touch "
+           << (down   ? "press "
+               : held ? "drag "
+                      : "release ")
+           << exactText(x) << ' ' << exactText(y) << '\n';
     return pointer_.pointer(host::layoutScreen(engine_->world(), width_, height_), {x, y}, down, held);
 }
 

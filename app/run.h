@@ -5,6 +5,7 @@
 // through what this offers (no engine header here): the render view to draw,
 // the input to feed, the control mode policy, the widgets' touches, and for
 // the developer overlay the world's objects (host/ interfaces) and the log.
+#include "run_input.h"
 #include "script.h"
 #include "session_options.h"
 #include "ui_pointer.h"
@@ -54,6 +55,12 @@ public:
     // One frame, for a run played by hand.
     void step();
 
+    // What a front end feeds the game; see RunInput.
+    RunInput& input() { return input_; }
+    // From now on, what the person does and each frame's length go to `out`
+    // as a runner script that replays the run (`triform run --script`).
+    void record(std::ostream& out);
+
     host::World& world();
     engine::Engine& engine() { return *engine_; }
 
@@ -64,6 +71,10 @@ public:
     // A touch at screen pixel (x, y) on the widgets as last viewed; see UiPointer.
     bool touch(float x, float y, bool down, bool held);
     UiPointer& pointer() { return pointer_; }
+    // Typing into the focused field (see UiPointer), recorded with the run.
+    void type(std::string_view utf8);
+    void erase();
+    void submit();
 
     // Commits the settings writes still queued, waiting a bounded time for the
     // file; throws engine::SettingsNotSaved naming what was lost.
@@ -77,12 +88,18 @@ public:
     std::string logLine(std::size_t entry) const;
 
 private:
+    // A replayed line for the front end (ScriptRunner::onFrontEnd).
+    void frontEnd(const Command& c);
+
     Script script_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<ScriptRunner> runner_;
     ControlModePolicy controls_;
     UiPointer pointer_;
+    RunInput input_;
+    std::ostream* recording_ = nullptr;
     float width_ = 0, height_ = 0;
+    float recordedWidth_ = 0, recordedHeight_ = 0;
     bool started_ = false;
 };
 

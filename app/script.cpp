@@ -40,6 +40,9 @@ public:
         if (verb == "press" || verb == "release") {
             c.op = verb == "press" ? Op::Press : Op::Release;
             c.key = key();
+        } else if (verb == "down") {
+            c.op = Op::Down;
+            c.key = key();
         } else if (verb == "hold") {
             c.op = Op::Hold;
             c.key = key();
@@ -53,8 +56,31 @@ public:
         } else if (verb == "axis") {
             c.op = Op::Axis;
             c.name = take("axis name").text;
-            c.amount = number(take("axis value").text, "axis value");
-            if (more()) c.seconds = seconds();
+            if (more() && peek().text == "clear" && !peek().quoted) {
+                take("clear");
+                c.op = Op::ClearAxis;
+            } else {
+                c.amount = number(take("axis value").text, "axis value");
+                if (more()) c.seconds = seconds();
+            }
+        } else if (verb == "length") {
+            c.op = Op::FrameLength;
+            c.seconds = number(take("frame length").text, "frame length");
+            if (!(c.seconds > 0)) fail("a frame length must be positive");
+            if (c.when == When::Before) fail("a frame length belongs to a frame: use \"frame N length S\"");
+        } else if (verb == "screen") {
+            c.op = Op::Screen;
+            c.point.x = number(take("screen width").text, "screen width");
+            c.point.y = number(take("screen height").text, "screen height");
+            if (c.point.x < 1 || c.point.y < 1) fail("a screen is at least one pixel each way");
+        } else if (verb == "touch") {
+            touch(c);
+        } else if (verb == "type") {
+            c.op = Op::Type;
+            const Word& w = take("text to type");
+            c.name = w.quoted ? w.text : codePoint(w.text);
+        } else if (verb == "erase" || verb == "submit") {
+            c.op = verb == "erase" ? Op::Erase : Op::Submit;
         } else if (verb == "call") {
             call(c);
         } else if (verb == "set") {
@@ -107,6 +133,33 @@ private:
         }
     }
 
+    // "U+22": the one character a quoted word cannot hold, or any other, as UTF-8.
+    std::string codePoint(const std::string& text) const {
+        unsigned long v = 0;
+        if (text.size() < 3 || text.size() > 8 || text.compare(0, 2, "U+") != 0 ||
+            text.find_first_not_of("0123456789ABCDEFabcdef", 2) != std::string::npos ||
+            (v = std::stoul(text.substr(2), nullptr, 16)) > 0x10FFFF)
+            fail("typed text is quoted, or a code point U+XXXX, not \"" + text + "\"");
+        std::string out;
+        const auto byte = [&](unsigned long b) { out += static_cast<char>(b); };
+        if (v < 0x80) {
+            byte(v);
+        } else if (v < 0x800) {
+            byte(0xC0 | (v >> 6));
+            byte(0x80 | (v & 0x3F));
+        } else if (v < 0x10000) {
+            byte(0xE0 | (v >> 12));
+            byte(0x80 | ((v >> 6) & 0x3F));
+            byte(0x80 | (v & 0x3F));
+        } else {
+            byte(0xF0 | (v >> 18));
+            byte(0x80 | ((v >> 12) & 0x3F));
+            byte(0x80 | ((v >> 6) & 0x3F));
+            byte(0x80 | (v & 0x3F));
+        }
+        return out;
+    }
+
     float number(const std::string& text, const char* what) const {
         auto f = parseFloat(text);
         if (!f) fail("the " + std::string(what) + " must be a number, not \"" + text + "\"");
@@ -131,17 +184,29 @@ private:
         auto b = parseInt(n);
         if (!b || *b < 0 || *b > 2) fail("a mouse button is 0, 1 or 2, not \"" + n + "\"");
         c.mouse = *b;
-        const std::string action = take("mouse action (press, hold or release)").text;
+        const std::string action = take("mouse action (press, hold, down or release)").text;
         if (action == "press") {
             c.op = Op::MousePress;
+        } else if (action == "down") {
+            c.op = Op::MouseDown;
         } else if (action == "hold") {
             c.op = Op::MouseHold;
             c.seconds = seconds();
         } else if (action == "release") {
             c.op = Op::MouseRelease;
         } else {
-            fail("a mouse action is press, hold or release, not \"" + action + "\"");
+            fail("a mouse action is press, hold, down or release, not \"" + action + "\"");
         }
+    }
+
+    // A press, drag or release on the widgets at a screen pixel from the top-left corner.
+    void touch(Command& c) {
+        c.op = Op::Touch;
+        c.name = take("touch action (press, drag or release)").text;
+        if (c.name != "press" && c.name != "drag" && c.name != "release")
+            fail("a touch is a press, drag or release, not \"" + c.name + "\"");
+        c.point.x = number(take("touch x").text, "touch x");
+        c.point.y = number(take("touch y").text, "touch y");
     }
 
     // "Kind.member" with a registered kind.
@@ -261,6 +326,12 @@ std::optional<std::string> sceneLine(std::string_view line, const std::string& f
 }
 
 } // namespace
+
+bool Script::touches() const {
+    for (const Command& c : commands)
+        if (c.op == Op::Touch) return true;
+    return false;
+}
 
 Script parseScript(std::string_view text, const std::string& file) {
     Script script;

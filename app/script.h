@@ -27,12 +27,21 @@ enum class When { Before, At, Frame };
 enum class Op {
     Press,
     Hold,
+    Down,
     Release,
     MousePress,
     MouseHold,
+    MouseDown,
     MouseRelease,
     Pointer,
     Axis,
+    ClearAxis,
+    FrameLength,
+    Screen,
+    Touch,
+    Type,
+    Erase,
+    Submit,
     Call,
     Set,
     SetStatic,
@@ -67,7 +76,7 @@ struct Command {
     host::Key key = host::Key::None;
     int mouse = 0;
     float amount = 0;   // an axis value
-    host::Vec2 point;   // a pointer position
+    host::Vec2 point;   // a pointer or touch position, or a screen size
     float seconds = -1; // hold time, or how long an axis stays set; negative: none
     const host::TypeInfo* type = nullptr;
     const host::FieldInfo* field = nullptr;
@@ -81,6 +90,9 @@ struct Script {
     std::vector<Command> commands;
     // The scene it is written for, from a first line "# scene: NAME".
     std::optional<std::string> scene;
+    // Whether it touches the widgets itself (recorded play does), so a window
+    // need not point its mouse lines at them too.
+    bool touches() const;
 };
 
 // `file` names the script in messages. Throws ScriptError for the first bad line.

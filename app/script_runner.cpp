@@ -110,6 +110,10 @@ bool ScriptRunner::apply(const Command& c, int frame, double now) {
         input.keyDown(c.key);
         release({Release::Kind::Key, c.key, 0, {}, 0, -1});
         break;
+    case Op::Down:
+        input.keyDown(c.key);
+        if (frontEnd_) frontEnd_(c);
+        break;
     case Op::Release:
         input.keyUp(c.key);
         break;
@@ -117,6 +121,9 @@ bool ScriptRunner::apply(const Command& c, int frame, double now) {
     case Op::MouseHold:
         input.mouseDown(c.mouse);
         release({Release::Kind::Mouse, host::Key::None, c.mouse, {}, 0, -1});
+        break;
+    case Op::MouseDown:
+        input.mouseDown(c.mouse);
         break;
     case Op::MouseRelease:
         input.mouseUp(c.mouse);
@@ -127,6 +134,19 @@ bool ScriptRunner::apply(const Command& c, int frame, double now) {
     case Op::Axis:
         input.setAxis(c.name, c.amount);
         if (c.seconds >= 0) release({Release::Kind::Axis, host::Key::None, 0, c.name, 0, -1});
+        break;
+    case Op::ClearAxis:
+        input.clearAxis(c.name);
+        break;
+    case Op::FrameLength:
+        engine_.setNextFrameLength(c.seconds);
+        break;
+    case Op::Screen:
+    case Op::Touch:
+    case Op::Type:
+    case Op::Erase:
+    case Op::Submit:
+        if (frontEnd_) frontEnd_(c);
         break;
     case Op::Call:
         if (host::Component* comp = component(c)) {

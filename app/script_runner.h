@@ -25,6 +25,10 @@ public:
 
     // The `before` lines; false when one of them was `quit`.
     bool applyBefore();
+    // Lines for the front end rather than the game (a key going down, the
+    // screen's size, touches on its widgets and typing into its fields): recorded play is replayed
+    // through the same front end that recorded it.
+    void onFrontEnd(std::function<void(const Command&)> frontEnd) { frontEnd_ = std::move(frontEnd); }
     // Frames until `quit`, the game quits, a limit is reached or, without
     // limits, the frame on which the last timed command was applied.
     void run(const RunLimits& limits, const std::function<void()>& afterFrame = {});
@@ -59,6 +63,7 @@ private:
     std::vector<size_t> byFrame_, byTime_;
     size_t nextByFrame_ = 0, nextByTime_ = 0;
     std::vector<Release> releases_;
+    std::function<void(const Command&)> frontEnd_;
 };
 
 } // namespace app

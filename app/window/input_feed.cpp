@@ -21,7 +21,7 @@ int buttonIndex(Uint8 sdlButton) {
 }
 
 // The content's input configuration spells it with spaces.
-std::string_view scrollAxis(const host::Input& input) {
+std::string_view scrollAxis(const app::RunInput& input) {
     return input.hasAxis("Mouse Scroll Wheel") ? "Mouse Scroll Wheel" : "Mouse ScrollWheel";
 }
 
@@ -73,7 +73,7 @@ std::optional<host::Key> keyFromScancode(SDL_Scancode code) {
     }
 }
 
-void InputFeed::event(const SDL_Event& e, host::Input& input, int windowHeight) {
+void InputFeed::event(const SDL_Event& e, app::RunInput& input, int windowHeight) {
     switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
@@ -106,14 +106,14 @@ void InputFeed::event(const SDL_Event& e, host::Input& input, int windowHeight) 
     }
 }
 
-void InputFeed::beginFrame(host::Input& input) {
+void InputFeed::beginFrame(app::RunInput& input) {
     input.setAxis("Mouse X", dx_ / kPixelsPerUnit);
     input.setAxis("Mouse Y", dy_ / kPixelsPerUnit);
     input.setAxis(scrollAxis(input), scroll_ * 0.1f);
     dx_ = dy_ = scroll_ = 0;
 }
 
-void InputFeed::releaseAll(host::Input& input) {
+void InputFeed::releaseAll(app::RunInput& input) {
     for (host::Key k : keys_)
         input.keyUp(k);
     for (int b : buttons_)

@@ -1,7 +1,9 @@
 #pragma once
-// SDL events into host::Input, the same layer scripts feed: keys, the three
+// SDL events into the run's input (recorded when the run is), the layer scripts feed: keys, the three
 // mouse buttons, the pointer's motion as the axes "Mouse X" and "Mouse Y"
 // and the wheel as "Mouse ScrollWheel". A focus loss releases everything held.
+#include "run_input.h"
+
 #include "host/input.h"
 
 #include <SDL.h>
@@ -16,10 +18,10 @@ std::optional<host::Key> keyFromScancode(SDL_Scancode code);
 class InputFeed {
 public:
     // Events for the game; window events are read by the caller.
-    void event(const SDL_Event& e, host::Input& input, int windowHeight);
+    void event(const SDL_Event& e, app::RunInput& input, int windowHeight);
     // Before each frame: the motion and scroll gathered since the last one.
-    void beginFrame(host::Input& input);
-    void releaseAll(host::Input& input);
+    void beginFrame(app::RunInput& input);
+    void releaseAll(app::RunInput& input);
 
 private:
     std::set<host::Key> keys_;

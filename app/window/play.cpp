@@ -10,6 +10,7 @@
 #include "ui_pass.h"
 
 #include "font_check.h"
+#include "frame_pacer.h"
 #include "run.h"
 
 #include "host/app.h"
@@ -17,7 +18,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <iomanip>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 
@@ -25,20 +28,31 @@ namespace window {
 
 namespace {
 
-// Unscaled time of the last timed command, so screenshots do not cut a script short.
+// Unscaled time of the last timed command, so screenshots do not cut a script short. Frames last
+// the script's own lengths where it gives them (recorded play), else one frame at `fps`.
 double scriptEnd(const app::Script& script, float fps) {
+    std::map<int, double> lengths;
+    int lastFrame = 0;
     double end = 0;
     for (const app::Command& c : script.commands) {
         if (c.when == app::When::At) end = std::max(end, c.at);
-        if (c.when == app::When::Frame) end = std::max(end, c.frame / static_cast<double>(fps));
+        if (c.when != app::When::Frame) continue;
+        lastFrame = std::max(lastFrame, c.frame);
+        if (c.op == app::Op::FrameLength) lengths[c.frame] = c.seconds;
     }
-    return end;
+    double frames = 0;
+    for (int frame = 1; frame <= lastFrame; ++frame) {
+        const auto it = lengths.find(frame);
+        frames += it != lengths.end() ? it->second : 1.0 / fps;
+    }
+    return std::max(end, frames);
 }
 
 class PlayLoop {
 public:
     PlayLoop(const app::CommandLine& cl, SdlWindow& window, app::Run& run, UiPass& ui, bool scripted)
-        : options_(cl.play), window_(window), run_(run), scripted_(scripted), ui_(ui),
+        : options_(cl.play), window_(window), run_(run), scripted_(scripted),
+          paced_(!scripted && !cl.play.unpaced), scriptTouches_(run.script().touches()), ui_(ui),
           overlay_(window.handle(), window.glContext()) {
         for (const auto& s : options_.screenshots)
             pending_.push_back(s);
@@ -54,7 +68,7 @@ public:
     // Window and input events, between frames. Scripted runs take only the
     // window's own events, so the same script gives the same frames.
     void events() {
-        host::Input& input = run_.world().input();
+        app::RunInput& input = run_.input();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) closed_ = true;
@@ -101,6 +115,9 @@ public:
         }
         window_.swap();
         stats_.mark(FrameStats::Present);
+        // Input is read after the wait, as late before the frame as it can be.
+        if (paced_) pacer_.wait(app::FramePacer::rateFor(world.time().targetFrameRate()));
+        stats_.mark(FrameStats::Waiting);
         stats_.frameDone();
         events();
         if (closed_) world.app().quit();
@@ -128,7 +145,8 @@ private:
         const host::Vec2 p = input.mousePosition();
         const bool down = input.getMouseButtonDown(0), held = input.getMouseButton(0);
         // The frame after the button goes up still reaches the widgets: that is the click.
-        if (down || held || scriptHeld_) run_.touch(p.x, static_cast<float>(height) - p.y, down, held);
+        if (!scriptTouches_ && (down || held || scriptHeld_))
+            run_.touch(p.x, static_cast<float>(height) - p.y, down, held);
         scriptHeld_ = held;
         if (down && pressing()) run_.controls().screenUsed();
     }
@@ -159,15 +177,15 @@ private:
                               static_cast<float>(e.motion.y) * toPixels, false, true);
         case SDL_TEXTINPUT:
             if (!run_.pointer().typing()) return false;
-            run_.pointer().text(e.text.text);
+            run_.type(e.text.text);
             return true;
         case SDL_KEYDOWN:
             // While a field has the focus, keys type; their releases still reach the game.
             if (!run_.pointer().typing()) return false;
-            if (e.key.keysym.sym == SDLK_BACKSPACE) run_.pointer().erase();
+            if (e.key.keysym.sym == SDLK_BACKSPACE) run_.erase();
             if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER ||
                 e.key.keysym.sym == SDLK_ESCAPE)
-                run_.pointer().submit();
+                run_.submit();
             return true;
         default:
             return false;
@@ -178,6 +196,9 @@ private:
     SdlWindow& window_;
     app::Run& run_;
     bool scripted_;
+    bool paced_;
+    bool scriptTouches_;
+    app::FramePacer pacer_;
     std::vector<app::PlayOptions::Screenshot> pending_;
     InputFeed feed_;
     SoundPlayer sound_;
@@ -214,17 +235,34 @@ int runPlay(const app::CommandLine& cl, std::ostream& out, std::ostream& err) {
     app::Script script = session.script ? app::readScript(*session.script) : app::Script{};
     const bool scripted = session.script.has_value();
 
+    std::ofstream record;
+    if (cl.play.record) {
+        record.open(*cl.play.record, std::ios::binary);
+        if (!record) {
+            err << "triform: cannot write the recording " << cl.play.record->string() << '\n';
+            return 2;
+        }
+    }
+
     // The window opens before the settings, so a machine without a display writes nothing.
     std::unique_ptr<SdlWindow> window;
     try {
         window = std::make_unique<SdlWindow>("Triform", cl.play.width, cl.play.height,
-                                             !scripted && !cl.play.stats);
+                                             !scripted && !cl.play.unpaced);
     } catch (const WindowError& e) {
         err << "triform: " << e.what() << '\n';
         return 2;
     }
 
     app::Run run(session, std::move(script), out, !scripted);
+    if (record.is_open()) {
+        record << "# Recorded live: triform play"
+               << (session.scene ? " " + app::scriptWord(*session.scene) : "") << " --seed " << session.seed
+               << "\n# Replays with triform run"
+               << (session.scene ? " " + app::scriptWord(*session.scene) : "") << " --seed " << session.seed
+               << " --script FILE, from the settings the recording started from.\n";
+        run.record(record);
+    }
     PlayLoop loop(cl, *window, run, *ui, scripted);
     if (!run.started()) return 0;
 

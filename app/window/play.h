@@ -1,5 +1,9 @@
 #pragma once
 // `triform play`: the game in a window, with sound, screenshots and stats.
+// Live frames wait for their slot at the game's target frame rate (60 while
+// none is set; app::FramePacer) after the swap, so input is read as late as
+// it can be; `--record` writes the live run down through app::Run, which a
+// browser front end shares.
 #include "command_line.h"
 
 #include <ostream>

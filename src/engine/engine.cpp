@@ -38,6 +38,8 @@ Engine::Engine(const EngineOptions& options) {
     }
     impl->app = std::move(app);
     auto switcher = std::make_unique<SceneSwitcher>(content_.get());
+    // Fixed frames keep the length they are given, so scripted runs repeat as they always did.
+    switcher->setSceneFrameRates(options.clock.isMeasured());
     switcher_ = switcher.get();
     impl->scenes = std::move(switcher);
     world_ = std::make_unique<host::World>(std::move(impl));
@@ -74,6 +76,8 @@ void Engine::loadJson(std::string_view text, const std::string& file) {
 }
 
 host::Assets& Engine::assets() { return *HostAccess::impl(*world_).assets; }
+
+void Engine::setNextFrameLength(float seconds) { HostAccess::impl(*world_).clock.setNextLength(seconds); }
 
 void Engine::step(int frames) {
     for (int i = 0; i < frames; ++i)

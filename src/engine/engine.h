@@ -61,6 +61,8 @@ public:
     // or refused so far), waiting a bounded time for the file. Throws
     // SettingsNotSaved naming the file and how many keys were lost.
     void saveSettings() { settings_->close(); }
+    // The next frame lasts this many real seconds (a replay of recorded play).
+    void setNextFrameLength(float seconds);
 
     // Shapes drawn for developers this frame, while the headless recorder is
     // installed (null once a front end installs its own).

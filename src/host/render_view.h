@@ -23,9 +23,13 @@
 //   front end gave, with what each widget shows.
 // - Debug shapes: those current in the headless debug draw.
 //
-// Poses are the world poses after the frame. A renderer or fragment that
-// rides a body the physics moves (`ridesBody`) is where a pose between the
-// last two physics steps would go.
+// Poses are the world poses after the frame, but a renderer or fragment
+// that rides a body the physics moves (`ridesBody`) is drawn with the body
+// at a pose between its last two physics steps, as far from the one before
+// the last as the frame has gone into the next step (what is left of the
+// frame time over the step), so motion is even when frames and steps do not
+// line up. Game code still reads the simulated pose; a body code has moved
+// since the last step is drawn where it is.
 #include "host/debug_draw.h"
 #include "host/math.h"
 #include "host/renderer.h"

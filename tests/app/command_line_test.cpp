@@ -51,7 +51,13 @@ INSTANTIATE_TEST_SUITE_P(
         Usage{"PlayScreenshot",
               {"play", "--screenshot", "shot.png"},
               "triform: --screenshot needs T:FILE (unscaled seconds, then a PNG path), not \"shot.png\" "
-              "(see triform --help)\n"}),
+              "(see triform --help)\n"},
+        Usage{"RecordAScript",
+              {"play", "--script", "s.txt", "--record", "r.txt"},
+              "triform: --record writes down live play; it takes no --script (see triform --help)\n"},
+        Usage{"UnpacedValue",
+              {"play", "--unpaced=yes"},
+              "triform: --unpaced takes no value (see triform --help)\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandLine, HelpAndCmlAnswer) {

@@ -74,6 +74,51 @@ TEST(ScriptParse, TellsProbeFormsApart) {
     EXPECT_EQ(s.commands[4].object, "text");
 }
 
+// The lines recorded play is written in.
+TEST(ScriptParse, ReadsRecordedPlay) {
+    const app::Script s = app::parseScript("frame 1 screen 640 360\n"
+                                           "frame 2 down UpArrow\n"
+                                           "frame 2 mouse 1 down\n"
+                                           "frame 3 axis \"Mouse X\" clear\n"
+                                           "frame 3 touch press 10.5 20\n"
+                                           "frame 4 touch drag 11 21\n"
+                                           "frame 5 touch release 12 22\n"
+                                           "frame 5 length 0.019995593\n"
+                                           "frame 6 type \"a b\"\n"
+                                           "frame 6 type U+22\n"
+                                           "frame 6 type U+e9\n"
+                                           "frame 6 erase\n"
+                                           "frame 6 submit\n",
+                                           "rec.txt");
+    ASSERT_EQ(s.commands.size(), 13u);
+    EXPECT_EQ(s.commands[0].op, Op::Screen);
+    EXPECT_EQ(s.commands[0].point.x, 640);
+    EXPECT_EQ(s.commands[0].point.y, 360);
+    EXPECT_EQ(s.commands[1].op, Op::Down);
+    EXPECT_EQ(s.commands[1].key, host::Key::UpArrow);
+    EXPECT_EQ(s.commands[2].op, Op::MouseDown);
+    EXPECT_EQ(s.commands[2].mouse, 1);
+    EXPECT_EQ(s.commands[3].op, Op::ClearAxis);
+    EXPECT_EQ(s.commands[3].name, "Mouse X");
+    const char* touches[] = {"press", "drag", "release"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(s.commands[4 + i].op, Op::Touch);
+        EXPECT_EQ(s.commands[4 + i].name, touches[i]);
+        EXPECT_EQ(s.commands[4 + i].point.y, 20 + i);
+    }
+    EXPECT_EQ(s.commands[4].point.x, 10.5f);
+    EXPECT_EQ(s.commands[7].op, Op::FrameLength);
+    EXPECT_EQ(s.commands[7].seconds, 0.019995593f) << "read back to the same float";
+    EXPECT_EQ(s.commands[8].op, Op::Type);
+    EXPECT_EQ(s.commands[8].name, "a b");
+    EXPECT_EQ(s.commands[9].name, "\"");
+    EXPECT_EQ(s.commands[10].name, "\xC3\xA9");
+    EXPECT_EQ(s.commands[11].op, Op::Erase);
+    EXPECT_EQ(s.commands[12].op, Op::Submit);
+    EXPECT_TRUE(s.touches());
+    EXPECT_FALSE(app::parseScript("frame 1 mouse 0 press\n", "t.txt").touches());
+}
+
 TEST(ScriptParse, SettingValuesTakeTheNarrowestType) {
     const app::Script s =
         app::parseScript("before setting a 7\nbefore setting b 2.5\nbefore setting c hello\n"
@@ -130,7 +175,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"at 1 hold Space", "missing seconds"},
         BadLine{"at 1 hold Space -2", "a duration must not be negative"},
         BadLine{"at 1 mouse 3 press", "a mouse button is 0, 1 or 2, not \"3\""},
-        BadLine{"at 1 mouse 0 tap", "a mouse action is press, hold or release, not \"tap\""},
+        BadLine{"at 1 mouse 0 tap", "a mouse action is press, hold, down or release, not \"tap\""},
+        BadLine{"before length 0.02", "a frame length belongs to a frame: use \"frame N length S\""},
+        BadLine{"frame 2 length 0", "a frame length must be positive"},
+        BadLine{"frame 2 length soon", "the frame length must be a number, not \"soon\""},
+        BadLine{"frame 2 touch tap 1 2", "a touch is a press, drag or release, not \"tap\""},
+        BadLine{"frame 2 touch press 1", "missing touch y"},
+        BadLine{"before screen 0 720", "a screen is at least one pixel each way"},
+        BadLine{"frame 2 down", "missing key name"},
+        BadLine{"frame 2 type hello", "typed text is quoted, or a code point U+XXXX, not \"hello\""},
+        BadLine{"frame 2 type U+110000", "typed text is quoted, or a code point U+XXXX, not \"U+110000\""},
         BadLine{"at 1 axis Horizontal left", "the axis value must be a number, not \"left\""},
         BadLine{"at 1 call Panel Nope.click", "unknown component kind \"Nope\""},
         BadLine{"at 1 call Panel Button.press", "Button has no operation \"press\""},

@@ -86,6 +86,25 @@ TEST_F(ScriptRunnerTest, PressIsDownOneFrameAndUpTheNext) {
     EXPECT_EQ(frames(), 4);
 }
 
+// Recorded play: keys and buttons held until their release lines, axes set
+// until changed or cleared, and each frame as long as it was live.
+TEST_F(ScriptRunnerTest, RecordedLinesHoldUntilReleasedAndSetFrameLengths) {
+    EXPECT_EQ(run("frame 2 down Space\n"
+                  "frame 2 mouse 0 down\n"
+                  "frame 2 length 0.25\n"
+                  "frame 3 axis Steer 0.25\n"
+                  "frame 4 mouse 0 release\n"
+                  "frame 5 release Space\n"
+                  "frame 5 axis Steer clear\n"
+                  "frame 6 length 0.01\n"),
+              "[2 0.350] input space-down space-held mouse-down mouse-held\n"
+              "[3 0.450] input space-held mouse-held steer=0.25\n"
+              "[4 0.550] input space-held mouse-up steer=0.25\n"
+              "[5 0.650] input space-up\n");
+    EXPECT_NEAR(context.world().time().realTime(), 0.66, 1e-6) << "frame 6 lasted 0.01 s";
+    EXPECT_EQ(frames(), 6);
+}
+
 TEST_F(ScriptRunnerTest, HoldsAndAxesLastTheirSecondsOfUnscaledTime) {
     context.world().time().setTimeScale(0.5f);
     EXPECT_EQ(run("at 0.1 hold Space 0.2\n"

@@ -4,6 +4,7 @@
 #include "host/game_object.h"
 #include "host/line.h"
 #include "host/material.h"
+#include "host/physics.h"
 #include "host/renderer.h"
 #include "host/transform.h"
 #include "support/world_fixture.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -154,6 +156,40 @@ TEST_F(RenderViewTest, RenderersLinesAndShadows) {
     step();
     EXPECT_EQ(view().renderers[0].position, (host::Vec3{5, 1, 0}));
     EXPECT_EQ(view().frame, world().time().frameCount());
+}
+
+// 60 frames a second over 50 steps: a body at constant speed is drawn one
+// step behind the frame's time, so it moves evenly, while game code reads
+// the pose of the last step, which stands still every sixth frame.
+TEST_F(RenderViewTest, BodiesAreDrawnBetweenTheirLastTwoSteps) {
+    load(R"({"name": "roll", "objects": [
+      {"name": "Ball", "components": [{"type": "SphereCollider"}, {"type": "Rigidbody", "useGravity": false}],
+       "children": [{"name": "Shell", "position": [0, 1, 0], "components": [{"type": "Renderer"}]}]}
+    ]})");
+    world().time().setTargetFrameRate(60);
+    host::Rigidbody& ball = *object("Ball").getComponent<host::Rigidbody>();
+    ball.setVelocity({1, 0, 0});
+    int repeats = 0;
+    float lastSimulated = 0;
+    for (int frame = 1; frame <= 24; ++frame) {
+        step();
+        const float simulated = object("Ball").transform().position().x;
+        const int steps = static_cast<int>(std::lround(simulated / 0.02f));
+        EXPECT_NEAR(simulated, 0.02f * static_cast<float>(steps), 1e-5f) << "game code reads the step's pose";
+        if (frame > 1 && simulated == lastSimulated) ++repeats;
+        lastSimulated = simulated;
+        if (steps < 2) continue;
+        // The last two steps and the part of the next one the frame has reached.
+        const double remainder = frame / 60.0 - 0.02 * steps;
+        const double drawn = 0.02 * (steps - 1) + 0.02 * (remainder / 0.02);
+        ASSERT_EQ(view().renderers.size(), 1u);
+        const host::ViewRenderer& shell = view().renderers[0];
+        EXPECT_TRUE(shell.ridesBody);
+        EXPECT_NEAR(shell.position.x, drawn, 1e-4) << "frame " << frame;
+        EXPECT_NEAR(shell.position.x, frame / 60.0 - 0.02, 1e-4) << "even steps of 1/60 s";
+        EXPECT_NEAR(shell.position.y, 1, 1e-5);
+    }
+    EXPECT_EQ(repeats, 3) << "one frame in six takes no step";
 }
 
 TEST_F(RenderViewTest, WidgetsCarryTheirRectsAndWhatTheyShow) {

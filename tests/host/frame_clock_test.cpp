@@ -1,3 +1,4 @@
+#include "engine/engine.h"
 #include "engine/frame/frame_clock.h"
 #include "host/reflect.h"
 #include "host/world.h"
@@ -63,6 +64,36 @@ TEST(FrameClockTest, AMeasuredClockThatStepsBackGivesAnEmptyFrame) {
     const auto frames = run(engine::FrameClock::measured([now] { return *now; }), {-1, 0}, 1, now.get());
     EXPECT_FLOAT_EQ(frames[1].unscaled, 0);
     EXPECT_FLOAT_EQ(frames[1].delta, 0);
+}
+
+TEST(FrameClockTest, AGivenLengthLastsOneFrameOnEitherClock) {
+    double now = 100;
+    testing_support::TestContext fixed({.frameRate = 50});
+    fixed.engine().setNextFrameLength(0.125f);
+    fixed.step(2);
+    EXPECT_FLOAT_EQ(fixed.world().time().unscaledDeltaTime(), 0.02f);
+    EXPECT_NEAR(fixed.world().time().realTime(), 0.145, 1e-6);
+    testing_support::TestContext measured({.clock = engine::FrameClock::measured([&now] { return now; })});
+    measured.step();
+    now += 0.5;
+    measured.engine().setNextFrameLength(0.03f);
+    measured.step();
+    EXPECT_FLOAT_EQ(measured.world().time().unscaledDeltaTime(), 0.03f) << "the given length, not the 0.5 s";
+}
+
+// A scene's own rate is for live play: scripted runs keep the length of their frames.
+TEST(FrameClockTest, ASceneSetsItsTargetFrameRateOnMeasuredFramesOnly) {
+    const char* scene = R"({"name": "paced", "targetFrameRate": 50, "objects": []})";
+    testing_support::TestContext fixed;
+    fixed.load(scene);
+    EXPECT_EQ(fixed.world().time().targetFrameRate(), -1);
+    testing_support::TestContext live({.clock = engine::FrameClock::measured()});
+    live.load(scene);
+    EXPECT_EQ(live.world().time().targetFrameRate(), 50);
+    live.world().time().setTargetFrameRate(60);
+    live.load(R"({"name": "free", "objects": []})");
+    EXPECT_EQ(live.world().time().targetFrameRate(), 60) << "a scene without one leaves the rate";
+    EXPECT_THROW(live.load(R"({"name": "bad", "targetFrameRate": 0.5, "objects": []})"), std::exception);
 }
 
 class StepCounter : public host::Component {

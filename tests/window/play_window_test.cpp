@@ -181,7 +181,13 @@ INSTANTIATE_TEST_SUITE_P(
                              "s, before the screenshot late.png due at 30.000 s"},
                     // Without a sound device the game runs silent.
                     BadStart{"NoSoundDevice", {}, nullptr, 0, ""},
-                    BadStart{"Stats", {"--stats"}, nullptr, 0, ""}),
+                    BadStart{"Stats", {"--stats"}, nullptr, 0, ""},
+                    BadStart{"Unpaced", {"--unpaced"}, nullptr, 0, ""},
+                    BadStart{"RecordingFolderMissing",
+                             {"--record", "/nonexistent/folder/play.txt"},
+                             nullptr,
+                             2,
+                             "triform: cannot write the recording /nonexistent/folder/play.txt"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

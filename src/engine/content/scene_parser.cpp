@@ -28,11 +28,13 @@ public:
         auto scene = std::make_unique<SceneRecord>();
         scene->file = reader_.file();
         const json::Value& root = *doc;
-        reader_.onlyKeys(root, {"name", "aliases", "objects"}, "a scene");
+        reader_.onlyKeys(root, {"name", "aliases", "targetFrameRate", "objects"}, "a scene");
         scene->name = member(root, "name", Kind::String).string;
         if (const json::Value* aliases = reader_.optional(root, "aliases", Kind::Array))
             for (const json::Value& a : aliases->items)
                 scene->aliases.push_back(reader_.expect(a, Kind::String, "an alias").string);
+        if (const json::Value* rate = reader_.optional(root, "targetFrameRate", Kind::Number))
+            scene->targetFrameRate = frameRate(*rate);
         const json::Value& objects = member(root, "objects", Kind::Array);
         scene->roots.reserve(objects.items.size());
         for (const json::Value& o : objects.items)
@@ -128,6 +130,12 @@ private:
         }
         for (const json::Value& e : v.items)
             checkRange(range, e, what);
+    }
+
+    int frameRate(const json::Value& v) const {
+        if (!v.isInteger() || v.number < 1 || v.number > 1000)
+            fail(v, "a target frame rate must be a whole number of frames a second, 1 to 1000");
+        return static_cast<int>(v.number);
     }
 
     std::vector<float> numbers(const json::Value& v, size_t min, size_t max, const std::string& what) const {

@@ -56,6 +56,8 @@ struct ObjectRecord {
 struct SceneRecord {
     std::string name;
     std::vector<std::string> aliases;
+    // The frame rate the scene is played at, set on load; 0: it leaves the rate as it is.
+    int targetFrameRate = 0;
     std::string file;
     std::unique_ptr<json::Value> document;
     std::vector<ObjectRecord> roots;

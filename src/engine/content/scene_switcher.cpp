@@ -89,6 +89,7 @@ void SceneSwitcher::switchNow(host::World& world, const SceneRecord& scene) {
     clearScene(world);
     if (host::Navigation* nav = engine::HostAccess::impl(world).navigation)
         static_cast<NavigationSystem*>(nav)->sceneLoading(scene.navMesh);
+    if (sceneFrameRates_ && scene.targetFrameRate > 0) world.time().setTargetFrameRate(scene.targetFrameRate);
     buildScene(world, scene);
     active_ = scene.name;
     std::erase_if(listeners_, [](const Listener& l) { return !host::Slots::resolve(l.owner); });

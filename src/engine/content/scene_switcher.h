@@ -46,6 +46,8 @@ public:
     void setBackgroundFrames(int frames) { backgroundFrames_ = frames < 1 ? 1 : frames; }
     // Loads asked for that never switched: no such scene, or it failed to read.
     int failedLoads() const { return failedLoads_; }
+    // Whether a scene's own target frame rate is set when it loads.
+    void setSceneFrameRates(bool apply) { sceneFrameRates_ = apply; }
 
 private:
     using Parsing = std::future<std::unique_ptr<SceneRecord>>;
@@ -76,6 +78,7 @@ private:
     std::vector<Listener> listeners_;
     int backgroundFrames_ = 1;
     int failedLoads_ = 0;
+    bool sceneFrameRates_ = false;
 };
 
 } // namespace engine

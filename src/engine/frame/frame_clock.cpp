@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace engine {
 
@@ -25,6 +26,7 @@ void FrameClock::beginFrame(host::Time& t, float runnerFrameRate) {
         if (lastStart_) real = static_cast<float>(std::max(0.0, start - *lastStart_));
         lastStart_ = start;
     }
+    if (nextLength_) real = *std::exchange(nextLength_, std::nullopt);
     t.frameCount_ += 1;
     t.unscaledDeltaTime_ = real;
     t.deltaTime_ = std::min(real * t.timeScale_, host::Time::kMaxFrameGameTime);

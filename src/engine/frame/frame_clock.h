@@ -19,6 +19,9 @@ public:
     FrameClock() = default; // fixed
     static FrameClock measured(Source now = steadySeconds);
     bool isMeasured() const { return static_cast<bool>(now_); }
+    // The next frame lasts `seconds` instead, whichever the clock: a replay
+    // of recorded play gives each frame the length it had live.
+    void setNextLength(float seconds) { nextLength_ = seconds; }
 
     // Opens the next frame in `time`: frame count, real and game time.
     void beginFrame(host::Time& time, float runnerFrameRate);
@@ -29,6 +32,7 @@ public:
 private:
     Source now_;
     std::optional<double> lastStart_;
+    std::optional<float> nextLength_;
 };
 
 } // namespace engine

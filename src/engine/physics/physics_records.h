@@ -72,6 +72,9 @@ struct PhysicsBody {
     // means code moved the object.
     host::Vec3 writtenPosition;
     host::Quat writtenRotation;
+    // Where the last two steps left it, for drawing between them.
+    btTransform stepFrom = btTransform::getIdentity();
+    btTransform stepTo = btTransform::getIdentity();
     // A kinematic body's move in the step under way, for steps taken in parts.
     std::uint64_t movedInStep = 0;
     btTransform movedFrom = btTransform::getIdentity();

@@ -198,6 +198,7 @@ void PhysicsWorld::addBody(host::Rigidbody& rb) {
     b->body->setInterpolationWorldTransform(b->body->getWorldTransform());
     b->writtenPosition = t.position();
     b->writtenRotation = t.rotation();
+    b->stepFrom = b->stepTo = b->body->getWorldTransform();
     b->body->setLinearVelocity(toBt(rb.velocity_));
     b->body->setAngularVelocity(toBt(rb.angularVelocity_ * host::kDeg2Rad));
     rb.record_ = &bodies_.add(std::move(b));
@@ -345,6 +346,8 @@ void PhysicsWorld::teleport(PhysicsBody& b, const btTransform& t) {
     b.movedInStep = 0; // a jump, not a move to cover in parts
     b.body->setWorldTransform(t);
     b.body->setInterpolationWorldTransform(t);
+    // A jump is drawn where it lands, not swept to.
+    b.stepFrom = b.stepTo = t;
     dynamics_.updateSingleAabb(b.body.get());
     wakeAround(*b.body);
     if (b.kinematic) return;
@@ -555,6 +558,27 @@ void PhysicsWorld::writeBack() {
     written_.clear();
 }
 
+void PhysicsWorld::keepStepPoses() {
+    bodies_.forEach([](PhysicsBody& b) {
+        b.stepFrom = b.stepTo;
+        b.stepTo = b.body->getWorldTransform();
+    });
+}
+
+std::optional<btTransform> PhysicsWorld::drawnMove(const host::Rigidbody& rb, float fraction) const {
+    const PhysicsBody* b = rb.record_;
+    if (!b) return std::nullopt;
+    const host::Transform& t = rb.transform();
+    const btTransform& to = b->stepTo;
+    const bool unmoved = (toBt(t.position()) - to.getOrigin()).length2() < 1e-10f &&
+                         std::abs(std::abs(toBt(t.rotation()).dot(to.getRotation())) - 1) < 1e-6f;
+    if (!unmoved) return std::nullopt;
+    const float f = std::clamp(fraction, 0.0f, 1.0f);
+    const btTransform drawn(b->stepFrom.getRotation().slerp(to.getRotation(), f),
+                            b->stepFrom.getOrigin().lerp(to.getOrigin(), f));
+    return drawn * to.inverse();
+}
+
 void PhysicsWorld::writePose(PhysicsBody& b) {
     const btTransform& t = b.body->getWorldTransform();
     host::Transform& tr = b.component->transform();
@@ -575,6 +599,7 @@ void PhysicsWorld::physicsStep(host::World&, float dt) {
     ++steps_;
     dynamics_.releasePredicted();
     writeBack();
+    keepStepPoses();
     events_.collect(dispatcher_, ignored_);
     events_.dispatch();
 }

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -68,6 +69,13 @@ public:
         b.stirred = true;
     }
 
+    // The move that carries the body's object, and whatever rides it, from
+    // its simulated pose to where it is drawn: `fraction` (0 to 1) of the way
+    // from the step before the last to the last, so motion looks even when
+    // frames and steps do not line up. None when code has moved the object
+    // since the last step: it is drawn where it is.
+    std::optional<btTransform> drawnMove(const host::Rigidbody& rb, float fraction) const;
+
     btDiscreteDynamicsWorld& dynamics() { return dynamics_; }
     std::size_t colliderCount() const { return colliders_.size(); }
     std::size_t bodyCount() const { return bodies_.size(); }
@@ -108,6 +116,7 @@ private:
     // Drops the pairs a body and its riders have, so the filter sees them afresh.
     void refreshPairs(PhysicsBody& b);
     void writeBack();
+    void keepStepPoses();
     // Steps while joints move: a limb turns far in one step, and the joint,
     // solved for the pose at the step's start, would come apart by the arc.
     void stepInParts(float dt, int parts);

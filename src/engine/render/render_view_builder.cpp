@@ -1,6 +1,7 @@
 #include "engine/render/render_view_builder.h"
 
 #include "engine/host_access.h"
+#include "engine/physics/physics_world.h"
 #include "engine/world/world_impl.h"
 #include "host/line.h"
 #include "host/physics.h"
@@ -34,11 +35,33 @@ host::ViewMaterial materialOf(const host::Material* m) {
 }
 
 // A body on the object or above it moves it between frames.
-bool ridesBody(const host::GameObject& o) {
+const host::Rigidbody* riddenBody(const host::GameObject& o) {
     for (const host::Transform* t = &o.transform(); t; t = t->parent())
-        if (live(t->gameObject().getComponent<host::Rigidbody>())) return true;
-    return false;
+        if (const auto* rb = t->gameObject().getComponent<host::Rigidbody>(); live(rb)) return rb;
+    return nullptr;
 }
+
+// Poses of things that ride bodies, drawn between the last two physics steps.
+class Drawn {
+public:
+    explicit Drawn(host::World& world)
+        : physics_(PhysicsWorld::of(world)),
+          fraction_(
+              static_cast<float>(HostAccess::impl(world).fixedAccumulator / world.time().fixedDeltaTime())) {}
+
+    void place(const host::Rigidbody* body, Vec3& position, host::Quat& rotation) const {
+        if (!body) return;
+        const auto move = physics_.drawnMove(*body, fraction_);
+        if (!move) return;
+        const btTransform at = *move * pose(position, rotation);
+        position = toHost(at.getOrigin());
+        rotation = toHost(at.getRotation());
+    }
+
+private:
+    const PhysicsWorld& physics_;
+    float fraction_;
+};
 
 bool castsOnGround(const host::Transform& t) {
     const Vec3 s = t.lossyScale();
@@ -109,14 +132,23 @@ host::RenderView buildRenderView(host::World& world, float screenWidth, float sc
     view.screenWidth = screenWidth;
     view.screenHeight = screenHeight;
     view.camera = chooseCamera(world);
+    const Drawn drawn(world);
     for (host::Component* c : all<host::Renderer>(world)) {
         auto* r = static_cast<host::Renderer*>(c);
         const auto mesh = r->primitive();
         if (!mesh || !r->isActiveAndEnabled() || r->gameObject().getComponent<host::Line>()) continue;
         const host::Transform& t = r->transform();
-        view.renderers.push_back(
-            {&r->gameObject(), *mesh, t.position(), t.rotation(), t.lossyScale(), materialOf(r->material),
-             *mesh != host::PrimitiveMesh::Plane && castsOnGround(t), ridesBody(r->gameObject())});
+        const host::Rigidbody* body = riddenBody(r->gameObject());
+        host::ViewRenderer v{&r->gameObject(),
+                             *mesh,
+                             t.position(),
+                             t.rotation(),
+                             t.lossyScale(),
+                             materialOf(r->material),
+                             *mesh != host::PrimitiveMesh::Plane && castsOnGround(t),
+                             body != nullptr};
+        drawn.place(body, v.position, v.rotation);
+        view.renderers.push_back(v);
     }
     for (host::Component* c : all<host::Line>(world)) {
         if (!c->isActiveAndEnabled()) continue;
@@ -132,8 +164,11 @@ host::RenderView buildRenderView(host::World& world, float screenWidth, float sc
         host::GameObject& o = c->gameObject();
         if (!o.activeInHierarchy() || !endsWith(o.name(), " fragment") || o.getComponent<host::Renderer>())
             continue;
-        view.fragments.push_back({&o, o.transform().position(), o.transform().rotation(),
-                                  static_cast<host::BoxCollider*>(c)->size, ridesBody(o)});
+        const host::Rigidbody* body = riddenBody(o);
+        host::ViewFragment f{&o, o.transform().position(), o.transform().rotation(),
+                             static_cast<host::BoxCollider*>(c)->size, body != nullptr};
+        drawn.place(body, f.position, f.rotation);
+        view.fragments.push_back(f);
     }
     if (screenWidth > 0 && screenHeight > 0)
         for (const host::UiElement& e : host::layoutScreen(world, screenWidth, screenHeight))

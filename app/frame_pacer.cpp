@@ -1,0 +1,45 @@
+#include "frame_pacer.h"
+
+#include <chrono>
+#include <thread>
+
+namespace app {
+
+namespace {
+
+double steadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void sleepUntilSteady(double t) {
+    std::this_thread::sleep_until(std::chrono::steady_clock::time_point(
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(t))));
+}
+
+} // namespace
+
+FramePacer::FramePacer() : FramePacer(steadySeconds, sleepUntilSteady) {}
+
+FramePacer::FramePacer(Now now, SleepUntil sleepUntil)
+    : now_(std::move(now)), sleepUntil_(std::move(sleepUntil)) {}
+
+void FramePacer::wait(double fps) {
+    const double now = now_();
+    if (fps != fps_) {
+        fps_ = fps;
+        anchor_ = now;
+        slot_ = 0;
+        return;
+    }
+    const double period = 1 / fps;
+    const double due = anchor_ + static_cast<double>(slot_ + 1) * period;
+    if (now > due + period) {
+        anchor_ = now;
+        slot_ = 0;
+        return;
+    }
+    ++slot_;
+    if (now < due) sleepUntil_(due);
+}
+
+} // namespace app
