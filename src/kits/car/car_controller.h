@@ -15,6 +15,7 @@
 #include "host/transform.h"
 
 #include <array>
+#include <string>
 
 class CarController : public host::Component {
 public:
@@ -54,8 +55,10 @@ public:
     // wheels where it lies.
     float rightingDelay = 2;
 
-    // On-screen controls: pedals and a steering wheel, -1 to 1, set by the
-    // driving canvas' buttons and wheel.
+    // On-screen controls: pedals and wheel, -1 to 1, set by the driving
+    // canvas' buttons; the on-screen steering wheel and held steering buttons
+    // feed `steerAxis`, which adds to `steerInput`.
+    std::string steerAxis = "Steering";
     float throttleInput = 0;
     float steerInput = 0;
     bool brakeInput = false;
