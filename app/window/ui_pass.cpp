@@ -47,7 +47,7 @@ constexpr host::Color kLight{0.97f, 0.97f, 0.97f, 1};
 constexpr host::Color kDark{0.1f, 0.1f, 0.12f, 1};
 constexpr host::Color kLockBody{0.95f, 0.76f, 0.2f, 1};
 constexpr host::Color kLockShackle{0.78f, 0.8f, 0.84f, 1};
-constexpr host::Color kTick{0.3f, 0.9f, 0.35f, 1};
+constexpr host::Color kTick{0.97f, 0.97f, 0.97f, 1};
 
 struct Painter {
     UiBatch& batch;
