@@ -2,6 +2,8 @@
 
 #include "host/ui.h"
 #include "host/world.h"
+#include "kits/car/axis_button.h"
+#include "kits/car/steering_wheel.h"
 #include "kits/joystick/on_screen_joystick.h"
 
 #include <algorithm>
@@ -15,7 +17,22 @@ bool live(const host::Component* c) { return c && c->isActiveAndEnabled(); }
 
 bool takesTouches(const host::GameObject& o) {
     return live(o.getComponent<host::Button>()) || live(o.getComponent<host::InputField>()) ||
-           live(o.getComponent<OnScreenJoystick>());
+           live(o.getComponent<OnScreenJoystick>()) || live(o.getComponent<SteeringWheel>()) ||
+           live(o.getComponent<AxisButton>());
+}
+
+// The touch's place from the centre of the widget's rect, y up.
+host::Vec2 fromCentre(const host::UiElement& e, host::Vec2 p) {
+    const host::Vec2 c = e.rect.center();
+    return {p.x - c.x, c.y - p.y};
+}
+
+// What a touch holds lets go when the touch ends or is lost.
+void letGo(host::GameObject* o) {
+    if (!o) return;
+    if (auto* stick = o->getComponent<OnScreenJoystick>()) stick->release();
+    if (auto* wheel = o->getComponent<SteeringWheel>()) wheel->release();
+    if (auto* button = o->getComponent<AxisButton>()) button->release();
 }
 
 const host::UiElement* elementOf(const std::vector<host::UiElement>& layout, const host::GameObject* o) {
@@ -40,8 +57,7 @@ bool UiPointer::pointer(const std::vector<host::UiElement>& layout, host::Vec2 p
     if (down) {
         if (holding_) {
             // A new touch without the old one's end: let the old one go without clicking.
-            if (auto* stick = pressed_ ? pressed_->getComponent<OnScreenJoystick>() : nullptr)
-                stick->release();
+            letGo(pressed_.get());
             pressed_ = nullptr;
         }
         const host::UiHit hit = host::hitTest(layout, p, takesTouches);
@@ -52,6 +68,7 @@ bool UiPointer::pointer(const std::vector<host::UiElement>& layout, host::Vec2 p
         pressed_ = live(field) ? nullptr : target;
         captured_ = hit.blocked;
         holding_ = true;
+        grab(layout, p);
         drag(layout, p);
         if (held) return captured_;
     } else if (!holding_) {
@@ -65,7 +82,7 @@ bool UiPointer::pointer(const std::vector<host::UiElement>& layout, host::Vec2 p
     host::GameObject* released = pressed_.get();
     pressed_ = nullptr;
     if (!released) return captured_;
-    if (auto* stick = released->getComponent<OnScreenJoystick>()) stick->release();
+    letGo(released);
     // Released over the same button, its pictures and labels included.
     auto* button = released->getComponent<host::Button>();
     const host::UiHit hit = host::hitTest(layout, p, takesTouches);
@@ -74,7 +91,24 @@ bool UiPointer::pointer(const std::vector<host::UiElement>& layout, host::Vec2 p
     return captured_;
 }
 
+void UiPointer::grab(const std::vector<host::UiElement>& layout, host::Vec2 p) {
+    host::GameObject* o = pressed_.get();
+    if (!o) return;
+    if (auto* button = o->getComponent<AxisButton>(); live(button)) button->press();
+    auto* wheel = o->getComponent<SteeringWheel>();
+    const host::UiElement* e = elementOf(layout, o);
+    if (live(wheel) && e) wheel->grab(fromCentre(*e, p));
+}
+
 void UiPointer::drag(const std::vector<host::UiElement>& layout, host::Vec2 p) {
+    if (auto* wheel = pressed_ ? pressed_->getComponent<SteeringWheel>() : nullptr) {
+        const host::UiElement* e = elementOf(layout, pressed_.get());
+        if (live(wheel) && e)
+            wheel->drag(fromCentre(*e, p));
+        else
+            wheel->release();
+        return;
+    }
     auto* stick = pressed_ ? pressed_->getComponent<OnScreenJoystick>() : nullptr;
     if (!stick) return;
     const host::UiElement* e = elementOf(layout, pressed_.get());

@@ -1,7 +1,9 @@
 #pragma once
 // What touches do to the game's widgets: a press on a button clicks it when
 // released over it, a press on a text field focuses it (leaving the last one
-// ends its edit), a press on an on-screen stick drags its knob until released.
+// ends its edit), a press on an on-screen stick drags its knob until released,
+// one on the steering wheel turns it round its centre, and a held axis button
+// holds its axis until released.
 // No graphics here, so it runs in tests without a display.
 #include "host/handle.h"
 #include "host/ui_layout.h"
@@ -42,6 +44,7 @@ public:
 
 private:
     void focus(host::InputField* field);
+    void grab(const std::vector<host::UiElement>& layout, host::Vec2 p);
     void drag(const std::vector<host::UiElement>& layout, host::Vec2 p);
 
     host::Ref<host::GameObject> pressed_;

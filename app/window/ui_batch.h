@@ -35,9 +35,9 @@ public:
     void ring(host::Vec2 center, float outer, float inner, float fraction, host::Color c, float start = 0);
     // Wrapped lines of text in a rect, centred vertically.
     void text(std::string_view utf8, const host::UiRect& r, float px, Align align, host::Color c);
+    void triangle(host::Vec2 a, host::Vec2 b, host::Vec2 c, host::Color col);
 
 private:
-    void triangle(host::Vec2 a, host::Vec2 b, host::Vec2 c, host::Color col);
     // Outline of a rounded rect, corners first at the top-left, clockwise.
     std::vector<host::Vec2> outline(const host::UiRect& r, float radius) const;
 

@@ -47,6 +47,7 @@ constexpr host::Color kLight{0.97f, 0.97f, 0.97f, 1};
 constexpr host::Color kDark{0.1f, 0.1f, 0.12f, 1};
 constexpr host::Color kLockBody{0.95f, 0.76f, 0.2f, 1};
 constexpr host::Color kLockShackle{0.78f, 0.8f, 0.84f, 1};
+constexpr host::Color kTick{0.97f, 0.97f, 0.97f, 1};
 
 struct Painter {
     UiBatch& batch;
@@ -76,6 +77,13 @@ struct Painter {
             batch.roundedRect({c.x - w * 0.4f, top, w * 0.8f, w * 0.5f}, w * 0.08f,
                               tint(kLockBody, im.color));
             batch.disc({c.x, top + w * 0.22f}, w * 0.08f, tint(kDark, im.color));
+        } else if (sprite == "tick") {
+            const float w = std::min(r.w, r.h);
+            const host::Vec2 o{r.center().x - w / 2, r.center().y - w / 2};
+            const host::Vec2 a = o + host::Vec2(0.18f, 0.55f) * w, b = o + host::Vec2(0.42f, 0.78f) * w,
+                             c = o + host::Vec2(0.84f, 0.24f) * w;
+            segment(a, b, w * 0.14f, tint(kTick, im.color));
+            segment(b, c, w * 0.14f, tint(kTick, im.color));
         } else if (sprite == "health bar") {
             batch.rect(r, tint(kTrack, im.color));
             batch.rect({r.x, r.y, r.w * fill, r.h}, tint(kHealth, im.color));
@@ -90,6 +98,18 @@ struct Painter {
             if (!sprite.empty() && fill >= 1)
                 batch.frame(r, corner, px, tint(button ? kButtonEdge : kPanelEdge, im.color));
         }
+    }
+
+    // A stroke `width` thick from a to b, with a round joint at each end.
+    void segment(host::Vec2 a, host::Vec2 b, float width, host::Color col) {
+        const host::Vec2 d = b - a;
+        const float length = d.magnitude();
+        if (length <= 0) return;
+        const host::Vec2 n = host::Vec2(-d.y, d.x) * (width / 2 / length);
+        batch.triangle(a + n, b + n, b - n, col);
+        batch.triangle(a + n, b - n, a - n, col);
+        batch.disc(a, width / 2, col);
+        batch.disc(b, width / 2, col);
     }
 
     void field(const host::ViewWidget& e, const host::ViewWidget::Field& f) {

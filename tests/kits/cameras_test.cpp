@@ -157,6 +157,43 @@ TEST(ChaseCamera, EndsBehindAndAboveAMovingCarAtAnyFrameRate) {
     }
 }
 
+// A parked car watched from 6 behind: a box set down between them pulls the
+// camera in front of it at once; taken away, the camera eases back out. A
+// trigger in the way and the car's own colliders never pull it in.
+TEST_F(CarTest, TheChaseCameraKeepsAClearLineToTheCar) {
+    build(VehicleGameControl::kKeyboard,
+          R"(, {"name": "Camera", "components": [{"type": "ChaseCamera", "target": "Car", "distance": 6,
+                "height": 2.5, "smoothing": 0}]},
+              {"name": "Gate", "position": [0, 2, -3], "components": [
+                {"type": "BoxCollider", "isTrigger": true, "size": [6, 4, 0.5]}]},
+              {"name": "Box", "active": false, "position": [0, 2, -4.5], "components": [
+                {"type": "BoxCollider", "size": [6, 4, 1]}]})");
+    controller().setEnabled(false);
+    const host::Transform& camera = object("Camera").transform();
+    auto fromCar = [&] {
+        return host::distance(camera.position(), car().transform().position() + Vec3::up());
+    };
+    step(5);
+    const float full = fromCar();
+    EXPECT_NEAR(full, std::sqrt(36.0f + 1.5f * 1.5f), 0.05f); // the gate and the car's own box aside
+
+    object("Box").setActive(true);
+    step();
+    EXPECT_GT(camera.position().z - car().transform().position().z, -4); // on the car's side of the box
+    EXPECT_LT(fromCar(), full - 2);
+
+    object("Box").setActive(false);
+    step();
+    const float first = fromCar();
+    EXPECT_LT(first, full - 1.5f); // not back at once
+    step(10);
+    const float later = fromCar();
+    EXPECT_GT(later, first + 0.5f);
+    EXPECT_LT(later, full - 0.05f);
+    step(120);
+    EXPECT_NEAR(fromCar(), full, 0.05f);
+}
+
 class RigTest : public CarTest {
 protected:
     void build() {

@@ -1,5 +1,6 @@
 #include "host/reflect.h"
 #include "host/ui.h"
+#include "kits/car/steering_wheel.h"
 #include "kits/joystick/on_screen_joystick.h"
 #include "support/world_fixture.h"
 #include "ui_pointer.h"
@@ -189,3 +190,59 @@ TEST_F(WidgetTouchTest, AFieldTakesTextWhileFocusedAndEndsItsEditOnLeaving) {
 }
 
 } // namespace
+
+namespace {
+
+// At 1280x720 the wheel is a 200 px square, centre (640, 360); the Left
+// button spans x 0..100, y 620..720.
+constexpr const char* kSteeringScene = R"({"name": "steer", "objects": [
+  {"name": "Controls", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Wheel", "components": [{"type": "RectTransform", "size": [200, 200]}, {"type": "Image"},
+      {"type": "SteeringWheel"}]},
+    {"name": "Left", "components": [
+      {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "size": [100, 100]},
+      {"type": "Image"}, {"type": "Button"}, {"type": "AxisButton", "value": -1}]}]}]})";
+
+class SteeringTouchTest : public WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        load(kSteeringScene);
+    }
+    bool touch(host::Vec2 p, bool down, bool held) {
+        return touches.pointer(host::layoutScreen(world(), 1280, 720), p, down, held);
+    }
+    SteeringWheel& wheel() { return *object("Controls/Wheel").getComponent<SteeringWheel>(); }
+    app::UiPointer touches;
+};
+
+} // namespace
+
+TEST_F(SteeringTouchTest, ADragTurnsTheWheelRoundItsCentreAndAReleaseLetsItGo) {
+    EXPECT_TRUE(touch({640, 300}, true, true)); // above the centre
+    touch({700, 300}, false, true);             // round to the upper right: 45 degrees clockwise
+    EXPECT_NEAR(wheel().turn, 45, 0.1f);
+    touch({800, 360}, false, true); // level with the centre, on the right
+    EXPECT_NEAR(wheel().turn, 90, 0.1f);
+    touch({700, 420}, false, true); // past the lock: held there
+    EXPECT_NEAR(wheel().turn, 90, 0.1f);
+    step();
+    EXPECT_NEAR(world().input().getAxis("Steering"), 1, 1e-3f);
+    touch({700, 420}, false, false);
+    EXPECT_FALSE(wheel().held());
+    step(60);
+    EXPECT_NEAR(wheel().turn, 0, 1e-3f);
+    EXPECT_NEAR(world().input().getAxis("Steering"), 0, 1e-3f);
+}
+
+TEST_F(SteeringTouchTest, AHeldButtonHoldsItsAxisUntilTheTouchEnds) {
+    EXPECT_TRUE(touch({50, 670}, true, true));
+    step();
+    EXPECT_NEAR(world().input().getAxis("Steering"), -1, 1e-3f);
+    touch({300, 500}, false, true); // slid off, still held
+    step();
+    EXPECT_NEAR(world().input().getAxis("Steering"), -1, 1e-3f);
+    touch({300, 500}, false, false);
+    step();
+    EXPECT_NEAR(world().input().getAxis("Steering"), 0, 1e-3f);
+}

@@ -27,6 +27,13 @@ bool groundBelow(host::Physics& physics, Vec3 from, Vec3 direction, float reach,
 
 // A force against `speed` of at most `most`, never more than stops the
 // wheel's share of the car within the step.
+// A car whose up points further than 60 degrees from the world's lies on its side or roof.
+constexpr float kUprightY = 0.5f;
+// How high above the ground a righted car's wheels are set down.
+constexpr float kRightingLift = 0.2f;
+// How far below the car the ground is looked for when righting it.
+constexpr float kGroundSearch = 50;
+
 float against(float speed, float most, float share, float dt) {
     const float stop = std::abs(speed) * share / dt;
     return speed > 0 ? -std::min(most, stop) : std::min(most, stop);
@@ -72,8 +79,72 @@ void CarChassis::fixedUpdate() {
     steerAngle_ = steer_ * car->maxSteerAngle;
     for (int i = 0; i < kWheels; ++i)
         if (car->wheels[i]) stepWheel(*car, *body, i, dt);
+    antiRoll(*car, *body, 0, 1);
+    antiRoll(*car, *body, 2, 3);
+    weigh(*car, *body);
+    watchTilt(*car, *body, dt);
     for (int i = 0; i < kWheels; ++i)
         if (car->wheels[i]) placeWheel(*car, i);
+}
+
+void CarChassis::antiRoll(const CarController& car, host::Rigidbody& body, int left, int right) {
+    const Wheel& l = wheels_[left];
+    const Wheel& r = wheels_[right];
+    if (!car.wheels[left] || !car.wheels[right]) return;
+    const float force = ((car.suspensionRest - l.length) - (car.suspensionRest - r.length)) * car.antiRoll *
+                        std::max(body.mass, 1e-6f);
+    if (!forcesFinite(force, 0, 0)) return;
+    const Vec3 up = transform().up();
+    if (l.grounded) body.addForceAtPosition(up * force, l.contact);
+    if (r.grounded) body.addForceAtPosition(up * -force, r.contact);
+}
+
+// The engine weighs the body at its origin; the same weight moved to the
+// centre of mass adds only a turn.
+void CarChassis::weigh(const CarController& car, host::Rigidbody& body) {
+    if (!body.useGravity || car.centerOfMass.sqrMagnitude() == 0) return;
+    const Vec3 weight = world().physics().gravity() * std::max(body.mass, 1e-6f);
+    if (!forcesFinite(weight.magnitude(), 0, 0)) return;
+    body.addForceAtPosition(weight, body.position() + body.rotation() * car.centerOfMass);
+    body.addForceAtPosition(-weight, body.position());
+}
+
+void CarChassis::watchTilt(const CarController& car, host::Rigidbody& body, float dt) {
+    if (transform().up().y >= kUprightY) {
+        tipped_ = 0;
+        return;
+    }
+    tipped_ += dt;
+    if (tipped_ <= car.rightingDelay) return;
+    tipped_ = 0;
+    setUpright(car, body);
+}
+
+// Upright on its heading, its wheels hanging a little above the ground under it, at rest.
+void CarChassis::setUpright(const CarController& car, host::Rigidbody& body) {
+    const host::Transform& self = transform();
+    Vec3 ahead = host::projectOnPlane(self.forward(), Vec3::up());
+    if (ahead.sqrMagnitude() < 1e-4f) ahead = host::projectOnPlane(self.up(), Vec3::up());
+    if (ahead.sqrMagnitude() < 1e-8f) ahead = Vec3::forward();
+    float lowest = 0;
+    bool any = false;
+    for (int i = 0; i < kWheels; ++i)
+        if (car.wheels[i]) {
+            lowest = any ? std::min(lowest, wheels_[i].anchor.y) : wheels_[i].anchor.y;
+            any = true;
+        }
+    const float stand = car.suspensionRest + car.wheelRadius - lowest;
+    const Vec3 at = body.position();
+    float ground = at.y - stand;
+    host::RaycastHit hit;
+    if (groundBelow(world().physics(), at, -Vec3::up(), kGroundSearch, car.groundLayers, body, hit))
+        ground = hit.point.y;
+    body.setPosition({at.x, ground + stand + kRightingLift, at.z});
+    body.setRotation(host::Quat::lookRotation(ahead.normalized(), Vec3::up()));
+    body.setVelocity({});
+    body.setAngularVelocity({});
+    for (Wheel& w : wheels_)
+        w.length = car.suspensionRest;
 }
 
 void CarChassis::stepWheel(const CarController& car, host::Rigidbody& body, int index, float dt) {
@@ -90,6 +161,7 @@ void CarChassis::stepWheel(const CarController& car, host::Rigidbody& body, int 
         return;
     }
     w.length = host::clamp(hit.distance - car.wheelRadius, 0, car.suspensionRest);
+    w.contact = hit.point;
     const float mass = std::max(body.mass, 1e-6f);
     const Vec3 groundVelocity = hit.rigidbody ? hit.rigidbody->pointVelocity(hit.point) : Vec3{};
     const Vec3 v = body.pointVelocity(hit.point) - groundVelocity;

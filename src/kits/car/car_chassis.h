@@ -2,8 +2,11 @@
 // The physics half of a CarController's car, added beside it: every physics
 // step it casts a suspension ray under each wheel, pushes the body up with a
 // spring and damper, drives, brakes and grips at the tyres, and sets the
-// wheel meshes' place, steering and spin. It runs whether or not the
-// controller is enabled, so a parked car stands on its wheels and brakes.
+// wheel meshes' place, steering and spin. It keeps the car upright: its
+// weight acts at the controller's centre of mass, an anti-roll bar couples
+// each axle's wheels, and a car left on its side or roof is set back on its
+// wheels. It runs whether or not the controller is enabled, so a parked car
+// stands on its wheels and brakes.
 #include "host/physics.h"
 #include "host/reflect.h"
 #include "host/transform.h"
@@ -37,11 +40,16 @@ private:
         float spin = 0;          // degrees
         float spinRate = 0;      // degrees per second
         bool grounded = false;
+        host::Vec3 contact; // where it touches the ground, while grounded
     };
 
     void capture(const CarController& car);
     void stepWheel(const CarController& car, host::Rigidbody& body, int index, float dt);
     void placeWheel(const CarController& car, int index);
+    void antiRoll(const CarController& car, host::Rigidbody& body, int left, int right);
+    void weigh(const CarController& car, host::Rigidbody& body);
+    void watchTilt(const CarController& car, host::Rigidbody& body, float dt);
+    void setUpright(const CarController& car, host::Rigidbody& body);
     // Tuning that code set past its range can overflow a wheel's forces.
     bool forcesFinite(float load, float push, float grip);
 
@@ -54,4 +62,6 @@ private:
     float steer_ = 0;
     float steerAngle_ = 0;
     bool brake_ = true;
+    // Game seconds the car has lain on its side or roof.
+    float tipped_ = 0;
 };

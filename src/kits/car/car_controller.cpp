@@ -42,6 +42,13 @@ void CarController::reflect(host::TypeBuilder<CarController>& t) {
         .field("steerSpeed", &CarController::steerSpeed)
         .range(host::ranges::kFactor)
         .field("groundLayers", &CarController::groundLayers)
+        .field("centerOfMass", &CarController::centerOfMass)
+        .range(host::ranges::kOffset)
+        .field("antiRoll", &CarController::antiRoll)
+        .range(host::ranges::kFactor)
+        .field("rightingDelay", &CarController::rightingDelay)
+        .range(host::ranges::kLength)
+        .field("steerAxis", &CarController::steerAxis)
         .field("throttleInput", &CarController::throttleInput)
         .field("steerInput", &CarController::steerInput)
         .field("brakeInput", &CarController::brakeInput)
@@ -72,7 +79,7 @@ void CarController::readControls(float& throttle, float& steer, bool& brake) con
     float pedal;
     if (control && control->controlMode == VehicleGameControl::kOnScreen) {
         pedal = host::clamp(throttleInput, -1, 1);
-        steer = host::clamp(steerInput, -1, 1);
+        steer = host::clamp(steerInput + world().input().getAxis(steerAxis), -1, 1);
         brake = brakeInput;
     } else {
         const host::Input& input = world().input();

@@ -15,6 +15,7 @@
 #include "host/transform.h"
 
 #include <array>
+#include <string>
 
 class CarController : public host::Component {
 public:
@@ -43,9 +44,21 @@ public:
     float steerSpeed = 4;
     // What the suspension rays stand on.
     int groundLayers = -1;
+    // Where the car's weight acts, in its own frame. Set below the axles, the
+    // weight swings a leaning car back onto its wheels; the body still turns
+    // about its origin.
+    host::Vec3 centerOfMass{0, 0, 0};
+    // Per axle, per unit of mass and of the difference between its two
+    // wheels' compression: lifts the lower side and presses the higher one.
+    float antiRoll = 40;
+    // A car left on its side or roof this long (seconds) is set back on its
+    // wheels where it lies.
+    float rightingDelay = 2;
 
-    // On-screen controls: pedals and a steering wheel, -1 to 1, set by the
-    // driving canvas' buttons and wheel.
+    // On-screen controls: pedals and wheel, -1 to 1, set by the driving
+    // canvas' buttons; the on-screen steering wheel and held steering buttons
+    // feed `steerAxis`, which adds to `steerInput`.
+    std::string steerAxis = "Steering";
     float throttleInput = 0;
     float steerInput = 0;
     bool brakeInput = false;
