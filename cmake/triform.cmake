@@ -95,17 +95,23 @@ triform_pch(triform_test_pch <gtest/gtest.h> <string> <vector> <map> <memory> <f
 target_link_libraries(triform_test_pch PRIVATE GTest::gtest)
 triform_test_definitions(triform_test_pch)
 
-# triform_test(NAME DIR [DEPS ...]): one GoogleTest program from the sources of a folder under tests/.
+# triform_test(NAME DIR [SERIAL] [DEPS ...]): one GoogleTest program from the sources of a folder under tests/.
 function(triform_test name dir)
+  cmake_parse_arguments(arg "SERIAL" "" "" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp)
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${name} PRIVATE ${ARGN} triform_test_support triform_game GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${arg_UNPARSED_ARGUMENTS} triform_test_support triform_game GTest::gtest_main)
   triform_test_definitions(${name})
   triform_warnings(${name})
   target_precompile_headers(${name} REUSE_FROM triform_test_pch)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  # SERIAL: the program's tests measure wall time, so nothing else runs beside them.
+  set(properties TIMEOUT 300)
+  if(arg_SERIAL)
+    list(APPEND properties RUN_SERIAL TRUE)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()

@@ -3,9 +3,9 @@
 // the level timer loses a second a second, and a recording of the play
 // replays headless to the state the live window showed.
 #include "app/triform_process.h"
-#include "display.h"
-#include "screenshot_image.h"
-#include "widget_rect.h"
+#include "window/display.h"
+#include "window/screenshot_image.h"
+#include "window/widget_rect.h"
 
 #include <gtest/gtest.h>
 
