@@ -31,7 +31,8 @@ void* countedAlloc(std::size_t size) {
     auto* block = static_cast<unsigned char*>(std::malloc(size + kHeader));
     if (!block) throw std::bad_alloc();
     *reinterpret_cast<std::size_t*>(block) = size;
-    const std::int64_t now = liveBytes.fetch_add(static_cast<std::int64_t>(size)) + static_cast<std::int64_t>(size);
+    const std::int64_t now =
+        liveBytes.fetch_add(static_cast<std::int64_t>(size)) + static_cast<std::int64_t>(size);
     if (now > peakBytes.load(std::memory_order_relaxed)) peakBytes.store(now, std::memory_order_relaxed);
     return block + kHeader;
 }
@@ -150,11 +151,21 @@ void BM_OneNodeManyFields(benchmark::State& state) {
     parseMeasured(state, text);
 }
 
+// The same kind of fields, each on a field line of its own.
+void BM_OneNodeManyFieldLines(benchmark::State& state) {
+    const std::size_t bytes = static_cast<std::size_t>(state.range(0)) << 20;
+    std::string text = "<A>\n";
+    for (std::size_t i = 0; text.size() < bytes; ++i)
+        text += "[k" + std::to_string(i) + "]" + std::to_string(i % 1000) + "\n";
+    parseMeasured(state, text);
+}
+
 BENCHMARK(BM_SmallNodeBytes)->Arg(100'000)->Arg(200'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainNames)->Arg(4'000)->Arg(8'000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CollidingNames)->Arg(4'000)->Arg(8'000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Semicolons)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneNodeManyFields)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneNodeManyFieldLines)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

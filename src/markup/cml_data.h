@@ -1,6 +1,7 @@
 #pragma once
 // One node of a markup document: a type name, named text fields and free data
 // lines, with readers that turn field texts into numbers, flags and vectors.
+#include "markup/data_lines.h"
 #include "markup/field_map.h"
 #include "markup/values.h"
 
@@ -8,7 +9,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace markup {
 
@@ -29,7 +29,7 @@ class cmlData {
 public:
     std::string data_type;
     FieldMap defined;
-    std::vector<std::string> data;
+    DataLines data;
 
     explicit cmlData(int id = 0);
     virtual ~cmlData() = default;
