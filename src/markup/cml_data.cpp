@@ -46,6 +46,16 @@ std::optional<std::array<float, N>> readParts(std::optional<std::string_view> te
     return readParts<N>(*text, minChars, *text);
 }
 
+// Calls `visit` with each piece between ';', empty ones included.
+template <class Visit> void forEachPiece(std::string_view combined, Visit visit) {
+    for (std::size_t start = 0;;) {
+        const std::size_t semi = combined.find(';', start);
+        visit(combined.substr(start, semi == std::string_view::npos ? semi : semi - start));
+        if (semi == std::string_view::npos) return;
+        start = semi + 1;
+    }
+}
+
 } // namespace
 
 cmlData::cmlData(int id) { ID(id); }
@@ -78,7 +88,7 @@ void cmlData::AppendTo(std::string& out, bool include_id) const {
         out += ']';
         out += text;
     }
-    for (const std::string& line : data) {
+    for (const std::string_view line : data) {
         if (line.empty()) continue;
         out += "\n\t";
         out += line;
@@ -153,24 +163,31 @@ void cmlData::AddToData(std::string_view value) { data.emplace_back(value); }
 
 void cmlData::ProcessCombinedFields(std::string_view combined) {
     if (combined.empty()) return;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t semi = combined.find(';', start);
-        const std::string_view piece =
-            combined.substr(start, semi == std::string_view::npos ? semi : semi - start);
+    // One pass to size the record for all pieces keeps a line of millions of them at a few bytes a piece.
+    std::size_t sets = 0, setBytes = 0, lines = 0, lineBytes = 0;
+    forEachPiece(combined, [&](std::string_view piece) {
+        if (piece.find('=') == std::string_view::npos) {
+            ++lines;
+            lineBytes += piece.size();
+        } else {
+            ++sets;
+            setBytes += piece.size();
+        }
+    });
+    if (sets) defined.reserve(defined.size() + sets, defined.textBytes() + setBytes);
+    data.reserve(lines, lineBytes);
+    forEachPiece(combined, [&](std::string_view piece) {
         const std::size_t eq = piece.find('=');
         if (eq == std::string_view::npos) {
             AddToData(text::trim(piece));
-        } else {
-            // Only the text up to a second '=' is the value: "a=b=c" sets a to b.
-            const std::size_t eq2 = piece.find('=', eq + 1);
-            const std::string_view value =
-                piece.substr(eq + 1, eq2 == std::string_view::npos ? eq2 : eq2 - eq - 1);
-            Set(text::trim(piece.substr(0, eq)), text::trim(value));
+            return;
         }
-        if (semi == std::string_view::npos) break;
-        start = semi + 1;
-    }
+        // Only the text up to a second '=' is the value: "a=b=c" sets a to b.
+        const std::size_t eq2 = piece.find('=', eq + 1);
+        const std::string_view value =
+            piece.substr(eq + 1, eq2 == std::string_view::npos ? eq2 : eq2 - eq - 1);
+        Set(text::trim(piece.substr(0, eq)), text::trim(value));
+    });
 }
 
 cmlDataRef cmlData::Copy(CMLCopyMode mode, std::string_view id_value) const {

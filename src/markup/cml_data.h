@@ -1,6 +1,11 @@
 #pragma once
 // One node of a markup document: a type name, named text fields and free data
 // lines, with readers that turn field texts into numbers, flags and vectors.
+//
+// A document holds many records, so one is small: its fields and its data
+// lines are one pointer each, to a block that holds all their texts. A node of
+// a short type and a few short fields costs about 110 bytes in a document.
+#include "markup/data_lines.h"
 #include "markup/field_map.h"
 #include "markup/values.h"
 
@@ -8,7 +13,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace markup {
 
@@ -29,7 +33,7 @@ class cmlData {
 public:
     std::string data_type;
     FieldMap defined;
-    std::vector<std::string> data;
+    DataLines data;
 
     explicit cmlData(int id = 0);
     virtual ~cmlData() = default;

@@ -95,22 +95,25 @@ bool CML::ParseFile(std::string_view data) {
         nodeLines += *p == '<';
     // Every node needs at least four bytes ("<A>" and a line break), which bounds the guess.
     Elements.reserve(std::min(nodeLines, data.size() / 4 + 1));
-    // A node's field and data lines are gathered until the node ends, so that its storage is sized once.
+    // A node's field and data lines are gathered until the node ends, so that a small node's storage is
+    // sized once; a node of many lines takes them in chunks.
+    constexpr std::size_t kChunk = 256;
     std::vector<std::pair<std::string_view, std::string_view>> fields;
     std::vector<std::string_view> lines;
-    std::size_t fieldBytes = 0;
+    std::size_t fieldBytes = 0, lineBytes = 0;
     const auto flush = [&] {
         if (Elements.empty()) return;
         cmlData& node = *Elements.back();
-        node.defined.reserve(node.defined.size() + fields.size(), node.defined.textBytes() + fieldBytes);
+        if (!fields.empty())
+            node.defined.reserve(node.defined.size() + fields.size(), node.defined.textBytes() + fieldBytes);
         for (const auto& [name, value] : fields)
             node.Set(name, value);
-        node.data.reserve(node.data.size() + lines.size());
+        node.data.reserve(lines.size(), lineBytes);
         for (std::string_view line : lines)
             node.AddToData(line);
         fields.clear();
         lines.clear();
-        fieldBytes = 0;
+        fieldBytes = lineBytes = 0;
     };
     for (std::size_t pos = 0;;) {
         const std::size_t nl = data.find('\n', pos);
@@ -126,6 +129,7 @@ bool CML::ParseFile(std::string_view data) {
                     if (!Elements.empty()) {
                         fields.emplace_back(inner, text::trim(rest));
                         fieldBytes += inner.size() + fields.back().second.size();
+                        if (fields.size() == kChunk) flush();
                     }
                 } else if (!inner.empty()) {
                     flush();
@@ -133,6 +137,8 @@ bool CML::ParseFile(std::string_view data) {
                 }
             } else if (!Elements.empty()) {
                 lines.push_back(line);
+                lineBytes += line.size();
+                if (lines.size() == kChunk) flush();
             }
         }
         if (nl == std::string_view::npos) break;

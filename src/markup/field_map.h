@@ -2,22 +2,20 @@
 // The named text fields of a record: unique, case-sensitive names kept in the
 // order they were defined.
 //
-// Documents hold many small records, so a record keeps all its names and
-// texts in one buffer with a table of slots beside it, both inside the record
-// until they outgrow it: typical records allocate nothing for their fields. Records usually hold a handful
-// of fields and a scan finds them; a record that grows large gets a hash
-// index so that parsing stays linear whatever the input.
+// Documents hold many small records, so the map is one pointer. A record of
+// a few short fields keeps them packed in one block, each field its name and
+// text behind a byte of length for each, and finds them by a scan. A record
+// that grows many fields or a long one moves them into a FieldTable, whose
+// index makes every change cost the same whatever the names.
 //
 // Texts handed out as views stay valid until the map is next changed.
-#include "markup/small_list.h"
+#include "markup/field_table.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <optional>
-#include <string>
 #include <string_view>
-#include <vector>
 
 namespace markup {
 
@@ -36,28 +34,36 @@ public:
         using pointer = void;
 
         const_iterator() = default;
-        Field operator*() const { return map_->fieldAt(i_); }
+        Field operator*() const { return map_->fieldAt(at_); }
         const_iterator& operator++() {
-            ++i_;
+            at_ = map_->after(at_);
             return *this;
         }
         const_iterator operator++(int) {
             const_iterator old = *this;
-            ++i_;
+            ++*this;
             return old;
         }
-        friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.i_ == b.i_; }
+        friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.at_ == b.at_; }
 
     private:
         friend class FieldMap;
-        const_iterator(const FieldMap* map, std::size_t i) : map_(map), i_(i) {}
+        const_iterator(const FieldMap* map, std::size_t at) : map_(map), at_(at) {}
         const FieldMap* map_ = nullptr;
-        std::size_t i_ = 0;
+        // A byte offset in a packed block, or a slot of the table.
+        std::size_t at_ = 0;
     };
+
+    FieldMap() = default;
+    ~FieldMap() { clear(); }
+    FieldMap(const FieldMap& other);
+    FieldMap& operator=(const FieldMap& other);
+    FieldMap(FieldMap&& other) noexcept : p_(other.p_) { other.p_ = 0; }
+    FieldMap& operator=(FieldMap&& other) noexcept;
 
     // The field's text, or nothing when there is no field of that name.
     std::optional<std::string_view> find(std::string_view name) const;
-    bool contains(std::string_view name) const { return indexOf(name) < slots_.size(); }
+    bool contains(std::string_view name) const { return find(name).has_value(); }
 
     // Creates the field at the end of the order, or replaces its text in place.
     void set(std::string_view name, std::string_view value);
@@ -66,37 +72,43 @@ public:
     // Room for `fields` fields holding `textBytes` bytes of names and texts in all.
     void reserve(std::size_t fields, std::size_t textBytes);
 
-    std::size_t size() const { return slots_.size(); }
+    std::size_t size() const;
     // Bytes of names and texts held.
-    std::size_t textBytes() const { return text_.size() - garbage_; }
-    bool empty() const { return slots_.empty(); }
-    const_iterator begin() const { return const_iterator(this, 0); }
-    const_iterator end() const { return const_iterator(this, slots_.size()); }
+    std::size_t textBytes() const;
+    bool empty() const { return size() == 0; }
+    const_iterator begin() const { return const_iterator(this, first()); }
+    const_iterator end() const { return const_iterator(this, last()); }
 
     friend bool operator==(const FieldMap& a, const FieldMap& b);
 
 private:
-    struct Slot {
-        std::uint32_t at, nameSize, valueSize;
-    };
-    static constexpr std::size_t kIndexFrom = 16;
+    // A packed block begins with its used and allocated sizes.
+    static constexpr std::size_t kHead = 4;
+    static constexpr std::size_t kPackedFields = 15;
+    static constexpr std::size_t kPackedText = 255;
+    static constexpr std::uintptr_t kTableTag = 1;
 
-    Field fieldAt(std::size_t i) const;
-    std::string_view nameOf(const Slot& s) const { return {text_.data() + s.at, s.nameSize}; }
-    std::string_view valueOf(const Slot& s) const { return {text_.data() + s.at + s.nameSize, s.valueSize}; }
+    bool isTable() const { return (p_ & kTableTag) != 0; }
+    FieldTable* table() const { return reinterpret_cast<FieldTable*>(p_ & ~kTableTag); }
+    unsigned char* block() const { return reinterpret_cast<unsigned char*>(p_); }
+    std::size_t used() const;
+    std::size_t capacity() const;
+    void setUsed(std::size_t n);
+
+    Field fieldAt(std::size_t at) const;
+    std::size_t after(std::size_t at) const;
+    std::size_t first() const;
+    std::size_t last() const;
+
     bool aliases(std::string_view s) const;
-    std::size_t indexOf(std::string_view name) const;
-    std::uint32_t append(std::string_view name, std::string_view value);
-    void compactIfWasteful();
-    void rebuildIndex();
-    void insertIndex(std::uint32_t slot);
+    // The offset of the packed entry of `name`, or 0.
+    std::size_t packedFind(std::string_view name) const;
+    void growBlock(std::size_t bytes);
+    // Grows by at least half when it grows, so a record built field by field stays linear.
+    void growTo(std::size_t bytes);
+    void toTable(std::size_t fields, std::size_t textBytes);
 
-    SmallList<char, 96> text_;
-    SmallList<Slot, 8> slots_;
-    // Open addressing over slots_: slot position + 1, 0 for free. Empty while small.
-    std::vector<std::uint32_t> index_;
-    // Bytes of text_ no longer referred to by a slot.
-    std::size_t garbage_ = 0;
+    std::uintptr_t p_ = 0;
 };
 
 } // namespace markup

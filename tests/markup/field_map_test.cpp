@@ -76,3 +76,23 @@ TEST(FieldMap, SettingFromItsOwnTextsIsSafe) {
     map.set((*map.begin()).name, "renamed through its own name");
     EXPECT_EQ(*map.find("a"), "renamed through its own name");
 }
+
+TEST(FieldMap, LongNamesAndTextsKeepOrderAndCopiesStandAlone) {
+    FieldMap map;
+    map.set("id", "1");
+    map.set(std::string(300, 'n'), "v");
+    map.set("id", std::string(70000, 'x')); // longer than a packed block can hold
+    map.set("after", "");
+    FieldMap copy = map;
+    map.set("id", "2");
+    ASSERT_EQ(copy.size(), 3u);
+    auto it = copy.begin();
+    EXPECT_EQ((*it).name, "id");
+    EXPECT_EQ((*it).value.size(), 70000u);
+    EXPECT_EQ((*++it).name, std::string(300, 'n'));
+    EXPECT_EQ((*++it).name, "after");
+    EXPECT_EQ(*map.find("id"), "2");
+    EXPECT_FALSE(map == copy);
+    copy.set("id", "2");
+    EXPECT_TRUE(map == copy);
+}
