@@ -57,7 +57,17 @@ const host::RenderView& Run::view(int width, int height) {
 }
 
 bool Run::touch(float x, float y, bool down, bool held) {
-    return pointer_.pointer(host::layoutScreen(engine_->world(), width_, height_), {x, y}, down, held);
+    const bool taken =
+        pointer_.pointer(host::layoutScreen(engine_->world(), width_, height_), {x, y}, down, held);
+    // Whether this touch may look is settled where it starts.
+    if (down && held) look().press(taken);
+    if (!held) look().release();
+    return taken;
+}
+
+PointerLook& Run::look() {
+    look_.setUse(engine_->world().scenes().activePointer());
+    return look_;
 }
 
 std::size_t Run::logSize() const { return engine_->log().entries().size(); }

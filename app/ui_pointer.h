@@ -2,6 +2,9 @@
 // What touches do to the game's widgets: a press on a button clicks it when
 // released over it, a press on a text field focuses it (leaving the last one
 // ends its edit), a press on an on-screen stick drags its knob until released.
+// A press goes only to the topmost widget under it that takes presses
+// (host::hitTest): a blocking image over a button, such as a level's lock,
+// takes the press and the button never sees it.
 // No graphics here, so it runs in tests without a display.
 #include "host/handle.h"
 #include "host/ui_layout.h"
@@ -24,7 +27,8 @@ host::Vec2 joystickKnob(const host::UiRect& stick, host::Vec2 deflection);
 class UiPointer {
 public:
     // A touch at screen pixel (x, y), origin top-left: `down` on the frame it
-    // starts, `held` while it lasts. True when the interface took it.
+    // starts, `held` while it lasts. True when it began on a widget that takes
+    // presses, so the rest of the touch belongs to the interface.
     bool pointer(const std::vector<host::UiElement>& layout, host::Vec2 p, bool down, bool held);
     // Typed text into the focused field; `erase` removes its last character,
     // `submit` ends the edit.

@@ -4,6 +4,7 @@
 #include "engine/content/json.h"
 #include "host/math.h"
 #include "host/reflect.h"
+#include "host/scene.h"
 
 #include <memory>
 #include <string>
@@ -56,6 +57,7 @@ struct ObjectRecord {
 struct SceneRecord {
     std::string name;
     std::vector<std::string> aliases;
+    host::PointerUse pointer = host::PointerUse::Touch;
     std::string file;
     std::unique_ptr<json::Value> document;
     std::vector<ObjectRecord> roots;
