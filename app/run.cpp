@@ -53,6 +53,7 @@ host::World& Run::world() { return engine_->world(); }
 const host::RenderView& Run::view(int width, int height) {
     width_ = static_cast<float>(width);
     height_ = static_cast<float>(height);
+    runner_->setScreen(width_, height_);
     return engine_->renderView(width_, height_);
 }
 

@@ -38,6 +38,7 @@ enum class Op {
     SetStatic,
     Setting,
     Click,
+    Tap,
     Load,
     Quit,
     ProbeField,

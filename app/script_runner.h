@@ -4,6 +4,7 @@
 // probes, and decides when the run is over.
 #include "script.h"
 #include "session_options.h"
+#include "ui_pointer.h"
 
 #include "engine/engine.h"
 
@@ -24,6 +25,8 @@ public:
     // Frames until `quit`, the game quits, a limit is reached or, without
     // limits, the frame on which the last timed command was applied.
     void run(const RunLimits& limits, const std::function<void()>& afterFrame = {});
+    // The screen `tap` presses on, in pixels: the window's, else the widgets' 1280x720 reference.
+    void setScreen(float width, float height) { screen_ = {width, height}; }
 
 private:
     struct Release {
@@ -40,6 +43,7 @@ private:
     void releaseDue(int frame, double now);
     // False for `quit`.
     bool apply(const Command& c, int frame, double now);
+    void tap(const Command& c);
     void probe(const Command& c);
     std::optional<std::string> velocityText(const Command& c, host::GameObject& o);
     std::optional<std::string> animatorText(const Command& c, host::GameObject& o);
@@ -55,6 +59,8 @@ private:
     std::vector<size_t> byFrame_, byTime_;
     size_t nextByFrame_ = 0, nextByTime_ = 0;
     std::vector<Release> releases_;
+    host::Vec2 screen_{1280, 720};
+    UiPointer taps_;
 };
 
 } // namespace app

@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(cmake g++ make pkg-config clang libclang-rt-14-dev libgtest-dev libbenchmark-dev libsqlite3-dev
           libbullet-dev librecast-dev nlohmann-json3-dev libtomlplusplus-dev
-          libsdl2-dev libimgui-dev libstb-dev xvfb xauth libgl1-mesa-dri fonts-dejavu-core glslang-tools)
+          libsdl2-dev libimgui-dev libstb-dev xvfb xauth xdotool libgl1-mesa-dri fonts-dejavu-core glslang-tools)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

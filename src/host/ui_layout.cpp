@@ -99,7 +99,8 @@ std::vector<UiElement> layoutScreen(const World& world, float screenWidth, float
     return out;
 }
 
-int hitTest(const std::vector<UiElement>& elements, Vec2 p, const std::function<bool(const GameObject&)>& takes) {
+int hitTest(const std::vector<UiElement>& elements, Vec2 p,
+            const std::function<bool(const GameObject&)>& takes) {
     for (int i = static_cast<int>(elements.size()) - 1; i >= 0; --i) {
         const UiElement& e = elements[static_cast<std::size_t>(i)];
         if (e.rect.contains(p) && (takes(*e.object) || blocksPresses(*e.object))) return i;

@@ -46,6 +46,7 @@ std::vector<UiElement> layoutScreen(const World& world, float screenWidth, float
 // image marked `raycastTarget` and not fully clear. Topmost is last in drawing
 // order: the higher canvas, then the later sibling or the child. Nothing
 // under it sees the press; -1 when no such widget is there.
-int hitTest(const std::vector<UiElement>& elements, Vec2 p, const std::function<bool(const GameObject&)>& takes);
+int hitTest(const std::vector<UiElement>& elements, Vec2 p,
+            const std::function<bool(const GameObject&)>& takes);
 
 } // namespace host

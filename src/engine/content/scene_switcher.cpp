@@ -1,9 +1,9 @@
 #include "engine/content/scene_switcher.h"
 
-#include "engine/frame/component_call.h"
 #include "engine/content/content.h"
-#include "engine/navigation/navigation_system.h"
 #include "engine/content/scene_builder.h"
+#include "engine/frame/component_call.h"
+#include "engine/navigation/navigation_system.h"
 #include "engine/world/world_impl.h"
 #include "engine/world/world_ops.h"
 #include "host/component.h"
