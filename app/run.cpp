@@ -124,6 +124,7 @@ const host::RenderView& Run::view(int width, int height) {
         recordedWidth_ = width_;
         recordedHeight_ = height_;
     }
+    runner_->setScreen(width_, height_);
     return engine_->renderView(width_, height_);
 }
 
@@ -134,7 +135,17 @@ bool Run::touch(float x, float y, bool down, bool held) {
                : held ? "drag "
                       : "release ")
            << exactText(x) << ' ' << exactText(y) << '\n';
-    return pointer_.pointer(host::layoutScreen(engine_->world(), width_, height_), {x, y}, down, held);
+    const bool taken =
+        pointer_.pointer(host::layoutScreen(engine_->world(), width_, height_), {x, y}, down, held);
+    // Whether this touch may look is settled where it starts.
+    if (down && held) look().press(taken);
+    if (!held) look().release();
+    return taken;
+}
+
+PointerLook& Run::look() {
+    look_.setUse(engine_->world().scenes().activePointer());
+    return look_;
 }
 
 void Run::saveSettings() { engine_->saveSettings(); }

@@ -3,8 +3,10 @@
 // `before` lines applied and the first scene loaded. `triform run` and every
 // front end start a run this one way. A front end reaches the game only
 // through what this offers (no engine header here): the render view to draw,
-// the input to feed, the control mode policy, the widgets' touches, and for
+// the input to feed, the control mode policy, the widgets' touches, the
+// pointer's look rule, and for
 // the developer overlay the world's objects (host/ interfaces) and the log.
+#include "pointer_look.h"
 #include "run_input.h"
 #include "script.h"
 #include "session_options.h"
@@ -68,13 +70,16 @@ public:
     const host::RenderView& view(int width, int height);
     ControlModePolicy& controls() { return controls_; }
 
-    // A touch at screen pixel (x, y) on the widgets as last viewed; see UiPointer.
+    // A touch at screen pixel (x, y) on the widgets as last viewed; see
+    // UiPointer. One that begins off every widget is a look drag (PointerLook).
     bool touch(float x, float y, bool down, bool held);
     UiPointer& pointer() { return pointer_; }
     // Typing into the focused field (see UiPointer), recorded with the run.
     void type(std::string_view utf8);
     void erase();
     void submit();
+    // What the pointer's motion feeds, under the active scene's pointer setting.
+    PointerLook& look();
 
     // Commits the settings writes still queued, waiting a bounded time for the
     // file; throws engine::SettingsNotSaved naming what was lost.
@@ -98,6 +103,7 @@ private:
     UiPointer pointer_;
     RunInput input_;
     std::ostream* recording_ = nullptr;
+    PointerLook look_;
     float width_ = 0, height_ = 0;
     float recordedWidth_ = 0, recordedHeight_ = 0;
     bool started_ = false;

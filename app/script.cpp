@@ -93,6 +93,8 @@ public:
         } else if (verb == "click") {
             c.op = Op::Click;
             c.object = take("object").text;
+        } else if (verb == "tap") {
+            tap(c);
         } else if (verb == "load") {
             c.op = Op::Load;
             c.name = take("scene name").text;
@@ -177,6 +179,13 @@ private:
         auto k = host::keyFromName(name);
         if (!k || *k == host::Key::None) fail("unknown key \"" + name + "\"");
         return *k;
+    }
+
+    // A press and release at once at screen pixel X, Y from the bottom-left corner.
+    void tap(Command& c) {
+        c.op = Op::Tap;
+        c.point.x = number(take("tap x").text, "tap x");
+        c.point.y = number(take("tap y").text, "tap y");
     }
 
     void mouse(Command& c) {

@@ -47,6 +47,7 @@ enum class Op {
     SetStatic,
     Setting,
     Click,
+    Tap,
     Load,
     Quit,
     ProbeField,

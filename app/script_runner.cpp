@@ -5,6 +5,7 @@
 #include "host/app.h"
 #include "host/physics.h"
 #include "host/ui.h"
+#include "host/ui_layout.h"
 
 #include <algorithm>
 
@@ -187,6 +188,9 @@ bool ScriptRunner::apply(const Command& c, int frame, double now) {
                 miss(c, "no Button on \"" + c.object + "\"");
         }
         break;
+    case Op::Tap:
+        tap(c);
+        break;
     case Op::Load:
         world.scenes().load(c.name);
         break;
@@ -197,6 +201,12 @@ bool ScriptRunner::apply(const Command& c, int frame, double now) {
         break;
     }
     return true;
+}
+
+// Through the same hit test as a finger: what lies on top at the point takes it.
+void ScriptRunner::tap(const Command& c) {
+    const host::Vec2 at{c.point.x, screen_.y - c.point.y};
+    taps_.pointer(host::layoutScreen(engine_.world(), screen_.x, screen_.y), at, true, false);
 }
 
 void ScriptRunner::probe(const Command& c) {

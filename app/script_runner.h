@@ -8,6 +8,7 @@
 // between frames logs with the stamp of the last finished frame.
 #include "script.h"
 #include "session_options.h"
+#include "ui_pointer.h"
 
 #include "engine/engine.h"
 
@@ -32,6 +33,8 @@ public:
     // Frames until `quit`, the game quits, a limit is reached or, without
     // limits, the frame on which the last timed command was applied.
     void run(const RunLimits& limits, const std::function<void()>& afterFrame = {});
+    // The screen `tap` presses on, in pixels: the window's, else the widgets' 1280x720 reference.
+    void setScreen(float width, float height) { screen_ = {width, height}; }
 
 private:
     struct Release {
@@ -48,6 +51,7 @@ private:
     void releaseDue(int frame, double now);
     // False for `quit`.
     bool apply(const Command& c, int frame, double now);
+    void tap(const Command& c);
     void probe(const Command& c);
     std::optional<std::string> velocityText(const Command& c, host::GameObject& o);
     std::optional<std::string> animatorText(const Command& c, host::GameObject& o);
@@ -64,6 +68,8 @@ private:
     size_t nextByFrame_ = 0, nextByTime_ = 0;
     std::vector<Release> releases_;
     std::function<void(const Command&)> frontEnd_;
+    host::Vec2 screen_{1280, 720};
+    UiPointer taps_;
 };
 
 } // namespace app

@@ -41,6 +41,11 @@ const host::UiElement* elementOf(const std::vector<host::UiElement>& layout, con
     return nullptr;
 }
 
+host::GameObject* hitObject(const std::vector<host::UiElement>& layout, host::Vec2 p) {
+    const int at = host::hitTest(layout, p, takesTouches);
+    return at >= 0 ? layout[static_cast<std::size_t>(at)].object : nullptr;
+}
+
 float stickRadius(const host::UiRect& r) { return std::min(r.w, r.h) / 2; }
 
 // How far the knob travels from the centre, as a share of the stick's radius.
@@ -60,13 +65,13 @@ bool UiPointer::pointer(const std::vector<host::UiElement>& layout, host::Vec2 p
             letGo(pressed_.get());
             pressed_ = nullptr;
         }
-        const host::UiHit hit = host::hitTest(layout, p, takesTouches);
-        host::GameObject* target =
-            hit.element >= 0 ? layout[static_cast<std::size_t>(hit.element)].object : nullptr;
+        host::GameObject* hit = hitObject(layout, p);
+        captured_ = hit != nullptr;
+        // A blocking image on top takes the press and does nothing with it.
+        host::GameObject* target = hit && takesTouches(*hit) ? hit : nullptr;
         auto* field = target ? target->getComponent<host::InputField>() : nullptr;
         focus(live(field) ? field : nullptr);
         pressed_ = live(field) ? nullptr : target;
-        captured_ = hit.blocked;
         holding_ = true;
         grab(layout, p);
         drag(layout, p);
@@ -83,11 +88,9 @@ bool UiPointer::pointer(const std::vector<host::UiElement>& layout, host::Vec2 p
     pressed_ = nullptr;
     if (!released) return captured_;
     letGo(released);
-    // Released over the same button, its pictures and labels included.
+    // Released over the same button, with nothing that blocks presses over it.
     auto* button = released->getComponent<host::Button>();
-    const host::UiHit hit = host::hitTest(layout, p, takesTouches);
-    if (live(button) && hit.element >= 0 && layout[static_cast<std::size_t>(hit.element)].object == released)
-        button->click();
+    if (live(button) && hitObject(layout, p) == released) button->click();
     return captured_;
 }
 

@@ -3,7 +3,9 @@
 // released over it, a press on a text field focuses it (leaving the last one
 // ends its edit), a press on an on-screen stick drags its knob until released,
 // one on the steering wheel turns it round its centre, and a held axis button
-// holds its axis until released.
+// holds its axis until released. A press goes only to the topmost widget under
+// it that takes presses (host::hitTest): a blocking image over a button, such
+// as a level's lock, takes the press and the button never sees it.
 // No graphics here, so it runs in tests without a display.
 #include "host/handle.h"
 #include "host/ui_layout.h"
@@ -26,7 +28,8 @@ host::Vec2 joystickKnob(const host::UiRect& stick, host::Vec2 deflection);
 class UiPointer {
 public:
     // A touch at screen pixel (x, y), origin top-left: `down` on the frame it
-    // starts, `held` while it lasts. True when the interface took it.
+    // starts, `held` while it lasts. True when it began on a widget that takes
+    // presses, so the rest of the touch belongs to the interface.
     bool pointer(const std::vector<host::UiElement>& layout, host::Vec2 p, bool down, bool held);
     // Typed text into the focused field; `erase` removes its last character,
     // `submit` ends the edit.

@@ -4,9 +4,6 @@ namespace window {
 
 namespace {
 
-// Pixels of motion that count as one unit of a mouse axis.
-constexpr float kPixelsPerUnit = 10;
-
 int buttonIndex(Uint8 sdlButton) {
     switch (sdlButton) {
     case SDL_BUTTON_LEFT:
@@ -92,8 +89,6 @@ void InputFeed::event(const SDL_Event& e, app::RunInput& input, int windowHeight
         return;
     }
     case SDL_MOUSEMOTION:
-        dx_ += static_cast<float>(e.motion.xrel);
-        dy_ -= static_cast<float>(e.motion.yrel);
         // Screen pixels from the bottom-left corner, as the game reads them.
         input.setMousePosition(
             {static_cast<float>(e.motion.x), static_cast<float>(windowHeight - e.motion.y)});
@@ -107,10 +102,8 @@ void InputFeed::event(const SDL_Event& e, app::RunInput& input, int windowHeight
 }
 
 void InputFeed::beginFrame(app::RunInput& input) {
-    input.setAxis("Mouse X", dx_ / kPixelsPerUnit);
-    input.setAxis("Mouse Y", dy_ / kPixelsPerUnit);
     input.setAxis(scrollAxis(input), scroll_ * 0.1f);
-    dx_ = dy_ = scroll_ = 0;
+    scroll_ = 0;
 }
 
 void InputFeed::releaseAll(app::RunInput& input) {
@@ -120,9 +113,7 @@ void InputFeed::releaseAll(app::RunInput& input) {
         input.mouseUp(b);
     keys_.clear();
     buttons_.clear();
-    dx_ = dy_ = scroll_ = 0;
-    input.clearAxis("Mouse X");
-    input.clearAxis("Mouse Y");
+    scroll_ = 0;
     input.clearAxis(scrollAxis(input));
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // SDL events into the run's input (recorded when the run is), the layer scripts feed: keys, the three
-// mouse buttons, the pointer's motion as the axes "Mouse X" and "Mouse Y"
-// and the wheel as "Mouse ScrollWheel". A focus loss releases everything held.
+// mouse buttons, the pointer's position and the wheel as "Mouse ScrollWheel". The pointer's motion is
+// app::PointerLook's. A focus loss releases everything held.
 #include "run_input.h"
 
 #include "host/input.h"
@@ -19,14 +19,14 @@ class InputFeed {
 public:
     // Events for the game; window events are read by the caller.
     void event(const SDL_Event& e, app::RunInput& input, int windowHeight);
-    // Before each frame: the motion and scroll gathered since the last one.
+    // Before each frame: the scroll gathered since the last one.
     void beginFrame(app::RunInput& input);
     void releaseAll(app::RunInput& input);
 
 private:
     std::set<host::Key> keys_;
     std::set<int> buttons_;
-    float dx_ = 0, dy_ = 0, scroll_ = 0;
+    float scroll_ = 0;
 };
 
 } // namespace window

@@ -69,11 +69,14 @@ public:
     // window's own events, so the same script gives the same frames.
     void events() {
         app::RunInput& input = run_.input();
+        app::PointerLook& look = run_.look();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) closed_ = true;
-            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 feed_.releaseAll(input);
+                look.clear(input);
+            }
             if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F1 && !e.key.repeat) {
                 overlay_.visible = !overlay_.visible;
                 continue;
@@ -81,16 +84,23 @@ public:
             if (overlay_.event(e) || scripted_) continue;
             int width = 0, height = 0;
             window_.size(width, height);
+            if (pointerRule(e, look, width)) continue;
             // Mouse presses reach the on-screen joysticks, buttons and fields first.
-            if (widgets(e, width)) continue;
+            if (look.touchesWidgets() && widgets(e, width)) continue;
             if (e.type == SDL_KEYDOWN && !e.key.repeat)
                 if (const auto key = keyFromScancode(e.key.keysym.scancode)) run_.controls().keyUsed(*key);
             feed_.event(e, input, height);
         }
-        if (scripted_)
+        if (scripted_) {
             scriptedInput();
-        else
-            feed_.beginFrame(input);
+            return;
+        }
+        int width = 0, height = 0;
+        window_.size(width, height);
+        feed_.beginFrame(input);
+        look.beginFrame(input, static_cast<float>(width));
+        if (look.captured() != (SDL_GetRelativeMouseMode() == SDL_TRUE))
+            SDL_SetRelativeMouseMode(look.captured() ? SDL_TRUE : SDL_FALSE);
     }
 
     // After each engine frame: sound, drawing, screenshots, swap.
@@ -154,27 +164,49 @@ private:
     // Whether a touch is pressing a button or a stick.
     bool pressing() { return run_.pointer().pressed() != nullptr; }
 
-    // True when the widgets took the event.
-    bool widgets(const SDL_Event& e, int width) {
+    // Drawable pixels per window coordinate.
+    float toPixels(int width) {
         int windowWidth = 0, windowHeight = 0;
         SDL_GetWindowSize(window_.handle(), &windowWidth, &windowHeight);
-        const float toPixels =
-            windowWidth > 0 ? static_cast<float>(width) / static_cast<float>(windowWidth) : 1;
+        return windowWidth > 0 ? static_cast<float>(width) / static_cast<float>(windowWidth) : 1;
+    }
+
+    // The scene's pointer rule sees motion, the capturing click and Escape;
+    // true when the event was only the rule's.
+    bool pointerRule(const SDL_Event& e, app::PointerLook& look, int width) {
+        switch (e.type) {
+        case SDL_MOUSEMOTION: {
+            const float scale = toPixels(width);
+            look.moved(static_cast<float>(e.motion.xrel) * scale, static_cast<float>(e.motion.yrel) * scale);
+            return false;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+            return !look.touchesWidgets() && e.button.button == SDL_BUTTON_LEFT && look.press(false);
+        case SDL_KEYDOWN:
+            if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) look.letGo();
+            return false;
+        default:
+            return false;
+        }
+    }
+
+    // True when the widgets took the event.
+    bool widgets(const SDL_Event& e, int width) {
+        const float scale = toPixels(width);
         switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEBUTTONUP: {
             if (e.button.button != SDL_BUTTON_LEFT) return false;
-            if (run_.touch(static_cast<float>(e.button.x) * toPixels,
-                           static_cast<float>(e.button.y) * toPixels, e.type == SDL_MOUSEBUTTONDOWN,
-                           e.type == SDL_MOUSEBUTTONDOWN)) {
-                if (e.type == SDL_MOUSEBUTTONDOWN && pressing()) run_.controls().screenUsed();
-                return true;
-            }
-            return false;
+            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            const bool taken = run_.touch(static_cast<float>(e.button.x) * scale,
+                                          static_cast<float>(e.button.y) * scale, down, down);
+            if (taken && down && pressing()) run_.controls().screenUsed();
+            return taken;
+        }
         case SDL_MOUSEMOTION:
             if (!(e.motion.state & SDL_BUTTON_LMASK)) return false;
-            return run_.touch(static_cast<float>(e.motion.x) * toPixels,
-                              static_cast<float>(e.motion.y) * toPixels, false, true);
+            return run_.touch(static_cast<float>(e.motion.x) * scale, static_cast<float>(e.motion.y) * scale,
+                              false, true);
         case SDL_TEXTINPUT:
             if (!run_.pointer().typing()) return false;
             run_.type(e.text.text);

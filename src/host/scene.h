@@ -9,6 +9,11 @@ namespace host {
 
 class Component;
 
+// How a scene takes the pointer: as a finger on a phone's screen (presses for
+// the widgets, drags away from them to look), or held by the window for
+// mouse look.
+enum class PointerUse { Touch, MouseLook };
+
 // A background load; `done()` turns true once the scene has switched.
 class SceneLoad {
 public:
@@ -32,6 +37,7 @@ public:
     // Parses off the main thread; polled once per frame.
     virtual SceneLoad loadAsync(std::string_view name) = 0;
     virtual const std::string& activeName() const = 0;
+    virtual PointerUse activePointer() const = 0;
     // The listener lives as long as its owner component.
     virtual void addLoadedListener(Component& owner,
                                    std::function<void(const std::string& scene)> listener) = 0;

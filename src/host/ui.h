@@ -71,11 +71,14 @@ public:
     const Sprite* sprite = nullptr;
     Color color = Color::white();
     float fillAmount = 1;
+    // Whether a press on it stops there; decoration over buttons leaves it off.
+    bool raycastTarget = true;
     void setFillAmount(float f) { fillAmount = clamp01(f); }
     static void reflect(TypeBuilder<Image>& t) {
         t.field("sprite", &Image::sprite)
             .field("color", &Image::color)
-            .field("fillAmount", &Image::fillAmount);
+            .field("fillAmount", &Image::fillAmount)
+            .field("raycastTarget", &Image::raycastTarget);
     }
 };
 

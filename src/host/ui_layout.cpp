@@ -74,9 +74,9 @@ void layoutTree(GameObject& o, const UiRect& rect, float scale, int parent, std:
     }
 }
 
-bool showsImage(const GameObject& o) {
+bool blocksPresses(const GameObject& o) {
     const Image* image = o.getComponent<Image>();
-    return image && image->isActiveAndEnabled() && image->color.a > 0;
+    return image && image->isActiveAndEnabled() && image->raycastTarget && image->color.a > 0;
 }
 
 } // namespace
@@ -99,19 +99,13 @@ std::vector<UiElement> layoutScreen(const World& world, float screenWidth, float
     return out;
 }
 
-UiHit hitTest(const std::vector<UiElement>& elements, Vec2 p,
-              const std::function<bool(const GameObject&)>& takes) {
+int hitTest(const std::vector<UiElement>& elements, Vec2 p,
+            const std::function<bool(const GameObject&)>& takes) {
     for (int i = static_cast<int>(elements.size()) - 1; i >= 0; --i) {
         const UiElement& e = elements[static_cast<std::size_t>(i)];
-        if (!e.rect.contains(p)) continue;
-        const bool taker = takes(*e.object);
-        if (!taker && !showsImage(*e.object)) continue;
-        // A touch on a button's picture or label belongs to the button.
-        for (int at = i; at >= 0; at = elements[static_cast<std::size_t>(at)].parent)
-            if (takes(*elements[static_cast<std::size_t>(at)].object)) return {at, true};
-        return {-1, true};
+        if (e.rect.contains(p) && (takes(*e.object) || blocksPresses(*e.object))) return i;
     }
-    return {};
+    return -1;
 }
 
 } // namespace host

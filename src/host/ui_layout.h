@@ -47,14 +47,12 @@ struct UiElement {
 // reference resolution, with sorting order 0.
 std::vector<UiElement> layoutScreen(const World& world, float screenWidth, float screenHeight);
 
-// What a touch at `p` lands on: the topmost widget under it that shows an
-// image or takes touches, then the nearest of it and its parents that `takes`.
-// `blocked` tells whether the touch hit the interface at all.
-struct UiHit {
-    int element = -1;
-    bool blocked = false;
-};
-UiHit hitTest(const std::vector<UiElement>& elements, Vec2 p,
-              const std::function<bool(const GameObject&)>& takes);
+// The widget a press at `p` goes to: the topmost one under it that takes
+// pointer input, either as `takes` says (buttons, fields, sticks) or as a live
+// image marked `raycastTarget` and not fully clear. Topmost is last in drawing
+// order: the higher canvas, then the later sibling or the child. Nothing
+// under it sees the press; -1 when no such widget is there.
+int hitTest(const std::vector<UiElement>& elements, Vec2 p,
+            const std::function<bool(const GameObject&)>& takes);
 
 } // namespace host

@@ -85,6 +85,8 @@ TEST(ContentWording, OneFaultOneWordingInEveryFile) {
          R"("weight" is out of range)"},
         {"scenes/boot.json", R"({"name": "Boot", "objects": [{"name": "A", "position": [0, 1e39, 0]}]})", 1,
          60, "a vector is out of range"},
+        {"scenes/boot.json", R"({"name": "Boot", "pointer": "mouse", "objects": []})", 1, 29,
+         R"(the pointer must be "touch" or "mouseLook")"},
 
         {"scenes/second.json", R"({"name": "Other", "aliases": ["boot", "Boot"], "objects": []})", 1, 39,
          R"(scene name "Boot" is defined twice)"},

@@ -102,8 +102,8 @@ TEST(PlayWindowLevel, APersonPlaysLevelOneFromTheMenuToCompletionAndBack) {
     EXPECT_GT(yellow(complete, menuButton), menuButton.w * menuButton.h / 2);
     // Back in the menu level 2 has lost its lock marker; level 3 keeps its own.
     const std::string levels = "Canvas/Menu Panel/Levels/Level ";
-    const host::UiRect lock2 = window_test::rectOf("mainmenu", levels + "2/Lock", kWidth, kHeight);
-    const host::UiRect lock3 = window_test::rectOf("mainmenu", levels + "3/Lock", kWidth, kHeight);
+    const host::UiRect lock2 = window_test::rectOf("mainmenu", levels + "2/Lock/Padlock", kWidth, kHeight);
+    const host::UiRect lock3 = window_test::rectOf("mainmenu", levels + "3/Lock/Padlock", kWidth, kHeight);
     EXPECT_GT(differing(menu, back, lock2), lock2.w * lock2.h / 10);
     EXPECT_LT(differing(menu, back, lock3), lock3.w * lock3.h / 40);
 }

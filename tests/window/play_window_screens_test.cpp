@@ -76,7 +76,8 @@ TEST_F(PlayWindowScreens, MenuDrawsTheLevelButtonsWithLocksAboveTheSavedLock) {
     ASSERT_EQ(bare.width, kWidth);
     for (int level = 1; level <= 10; ++level) {
         const std::string button = kLevels + std::to_string(level);
-        const host::UiRect r = rectOf("mainmenu", button), lock = rectOf("mainmenu", button + "/Lock");
+        const host::UiRect r = rectOf("mainmenu", button),
+                           lock = rectOf("mainmenu", button + "/Lock/Padlock");
         // The button itself, against the menu without the level group.
         EXPECT_GT(differing(menu, bare, r), r.w * r.h / 4) << button;
         // A marker on the locked ones only; against all open, the open ones barely change (the

@@ -1,10 +1,15 @@
 // The script's pointer: `pointer X Y` puts the mouse pointer where a person's
-// would be, for the window's widgets to take the script's left button there.
+// would be, for the window's widgets to take the script's left button there;
+// `tap X Y` presses the widgets at a point itself.
+#include "run.h"
 #include "script.h"
 #include "support/script_run.h"
 
+#include "support/world_fixture.h"
+
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 namespace {
@@ -43,4 +48,24 @@ TEST(ScriptPointer, MovesTheMouseTheGameReadsFromTheFrameItFallsOn) {
                  R"({"name": "t", "objects": [{"name": "P", "components": [{"type": "PointerProbe"}]}]})");
     EXPECT_EQ(printed, "probe P PointerProbe.seen = 0,0\nprobe P PointerProbe.seen = 640,360\n"
                        "probe P PointerProbe.seen = 10,20\n");
+}
+
+// `tap X Y` presses where a finger would, so the lock over level 2 keeps it shut and level 1 opens.
+TEST(ScriptPointer, TapsGoThroughTheWidgetsOnTopAtThatPoint) {
+    EXPECT_THROW(app::parseScript("at 1 tap 10\n", "t.txt"), app::ScriptError);
+    app::SessionOptions options;
+    options.content = testing_support::contentDir();
+    options.settings = ":memory:";
+    options.scene = "mainmenu";
+    // On the 1280x720 screen level 1 is centred at (190, 460) from the bottom-left, level 2 at (290, 460).
+    std::ostringstream out;
+    app::Run run(options,
+                 app::parseScript("at 3.5 tap 290 460\nat 3.6 probe Level_manager.LevelNum\n"
+                                  "at 3.7 tap 190 460\nat 3.8 probe Level_manager.LevelNum\n",
+                                  "t.txt"),
+                 out);
+    run.play({});
+    EXPECT_EQ(out.str(),
+              "[1 0.017] rate case is true\n[182 3.033] i am here\nprobe Level_manager.LevelNum = 0\n"
+              "probe Level_manager.LevelNum = 1\n");
 }

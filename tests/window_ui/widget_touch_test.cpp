@@ -33,7 +33,7 @@ TRIFORM_COMPONENT(TouchCounter)
 
 namespace {
 
-// At 1280x720: Play spans x 590..690, y 335..385; its Badge child sits on its
+// At 1280x720: Play spans x 590..690, y 335..385; its Badge child (x 580..600, y 325..345) sits on its
 // top-left corner; Amount spans x 100..300, y 100..140; the stick is a 200 px
 // square at the bottom-left, centre (160, 560). The Shade panel, when shown,
 // covers Play from a canvas above.
@@ -85,10 +85,14 @@ protected:
 };
 
 TEST_F(WidgetTouchTest, AButtonClicksOnAReleaseOverIt) {
-    // On its picture, on a child's picture, and through a text or a clear image above it.
+    // On its picture, through a text or a clear image above it, and through a child's picture that
+    // lets presses pass; a child's picture that blocks them keeps the press from it.
     EXPECT_TRUE(tap({640, 360}, {640, 360}));
-    EXPECT_TRUE(tap({585, 330}, {585, 330}));
     EXPECT_TRUE(tap({640, 380}, {660, 380}));
+    EXPECT_TRUE(tap({595, 340}, {595, 340}));
+    EXPECT_EQ(clicks(), 2);
+    object("Menu/Play/Badge").getComponent<host::Image>()->raycastTarget = false;
+    EXPECT_TRUE(tap({595, 340}, {595, 340}));
     EXPECT_EQ(clicks(), 3);
 
     // Released off the button or under the panel above it, or pressed off it and released on it.

@@ -28,13 +28,14 @@ public:
         auto scene = std::make_unique<SceneRecord>();
         scene->file = reader_.file();
         const json::Value& root = *doc;
-        reader_.onlyKeys(root, {"name", "aliases", "targetFrameRate", "objects"}, "a scene");
+        reader_.onlyKeys(root, {"name", "aliases", "targetFrameRate", "pointer", "objects"}, "a scene");
         scene->name = member(root, "name", Kind::String).string;
         if (const json::Value* aliases = reader_.optional(root, "aliases", Kind::Array))
             for (const json::Value& a : aliases->items)
                 scene->aliases.push_back(reader_.expect(a, Kind::String, "an alias").string);
         if (const json::Value* rate = reader_.optional(root, "targetFrameRate", Kind::Number))
             scene->targetFrameRate = frameRate(*rate);
+        if (root.find("pointer")) scene->pointer = pointerUse(member(root, "pointer", Kind::String));
         const json::Value& objects = member(root, "objects", Kind::Array);
         scene->roots.reserve(objects.items.size());
         for (const json::Value& o : objects.items)
@@ -47,6 +48,12 @@ public:
     }
 
 private:
+    host::PointerUse pointerUse(const json::Value& v) const {
+        if (v.string == "touch") return host::PointerUse::Touch;
+        if (v.string == "mouseLook") return host::PointerUse::MouseLook;
+        fail(v, "the pointer must be \"touch\" or \"mouseLook\"");
+    }
+
     ObjectRecord object(const json::Value& v, size_t& count) {
         reader_.onlyKeys(v,
                          {"name", "tag", "layer", "active", "static", "position", "rotation", "scale",

@@ -4,6 +4,7 @@
 #include "engine/content/json.h"
 #include "host/math.h"
 #include "host/reflect.h"
+#include "host/scene.h"
 
 #include <memory>
 #include <string>
@@ -58,6 +59,7 @@ struct SceneRecord {
     std::vector<std::string> aliases;
     // The frame rate the scene is played at, set on load; 0: it leaves the rate as it is.
     int targetFrameRate = 0;
+    host::PointerUse pointer = host::PointerUse::Touch;
     std::string file;
     std::unique_ptr<json::Value> document;
     std::vector<ObjectRecord> roots;

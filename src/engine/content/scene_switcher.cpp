@@ -92,6 +92,7 @@ void SceneSwitcher::switchNow(host::World& world, const SceneRecord& scene) {
     if (sceneFrameRates_ && scene.targetFrameRate > 0) world.time().setTargetFrameRate(scene.targetFrameRate);
     buildScene(world, scene);
     active_ = scene.name;
+    pointer_ = scene.pointer;
     std::erase_if(listeners_, [](const Listener& l) { return !host::Slots::resolve(l.owner); });
     const auto listeners = listeners_;
     for (const Listener& l : listeners)

@@ -34,6 +34,7 @@ public:
     void load(std::string_view name) override;
     host::SceneLoad loadAsync(std::string_view name) override;
     const std::string& activeName() const override { return active_; }
+    host::PointerUse activePointer() const override { return pointer_; }
     void addLoadedListener(host::Component& owner, std::function<void(const std::string&)> listener) override;
 
     // Replaces the scene at once (start-up and tests).
@@ -72,6 +73,7 @@ private:
 
     const Content* content_;
     std::string active_;
+    host::PointerUse pointer_ = host::PointerUse::Touch;
     std::deque<Pending> pending_;
     // Parses of replaced background loads, kept until their threads end.
     std::vector<Parsing> abandoned_;
