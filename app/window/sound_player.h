@@ -1,9 +1,9 @@
 #pragma once
-// Sound on SDL audio: every play the world's audio records becomes a
-// generated tone (tone.h) at the source's volume, mixed under the master
-// volume as it is now, so a pause's volume 0 is silence at once. Without a
-// sound device it stays silent.
-#include "tone.h"
+// Sound on SDL audio: every play the world's audio records sounds as its
+// clip's synthesized kind (sound_kind.h, sound_synth.h), mixed by a
+// SoundMixer under the master volume as it is now, so a pause's volume 0 is
+// silence at once. Without a sound device it stays silent.
+#include "sound_mixer.h"
 
 #include "host/world.h"
 
@@ -11,7 +11,6 @@
 
 #include <atomic>
 #include <mutex>
-#include <vector>
 
 namespace window {
 
@@ -27,21 +26,14 @@ public:
     void update(host::World& world);
 
 private:
-    struct Voice {
-        Tone tone;
-        float volume = 1;
-        int sample = 0, samples = 0;
-        std::uint32_t noise = 1;
-    };
     static void callback(void* self, Uint8* stream, int bytes);
-    void mix(float* out, int frames);
 
     SDL_AudioDeviceID device_ = 0;
-    int rate_ = 48000;
     size_t heard_ = 0; // plays already started
     std::atomic<float> master_{1};
+    // The device's thread mixes; the frame's thread makes sounds and starts them.
     std::mutex voicesLock_;
-    std::vector<Voice> voices_;
+    app::SoundMixer mixer_{48000};
 };
 
 } // namespace window

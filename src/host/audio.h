@@ -6,7 +6,9 @@
 #include "host/log.h"
 #include "host/reflect.h"
 
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace host {
@@ -14,11 +16,20 @@ namespace host {
 class AudioClip : public Asset {
 public:
     static constexpr const char* kKind = "AudioClip";
-    AudioClip(std::string name, float length) : Asset(std::move(name)), length_(length) {}
+    // The kinds of sound a clip may be declared as; without one, the player
+    // picks a kind from the clip's name.
+    static constexpr std::array<std::string_view, 12> kSoundKinds = {
+        "shot",   "explosion", "missile",    "footsteps",  "engine", "transformation",
+        "button", "siren",     "typewriter", "timer tick", "music",  "tone"};
+    AudioClip(std::string name, float length, std::string soundKind = {})
+        : Asset(std::move(name)), length_(length), soundKind_(std::move(soundKind)) {}
     float length() const { return length_; }
+    // One of kSoundKinds, or empty when the content names none.
+    const std::string& soundKind() const { return soundKind_; }
 
 private:
     float length_;
+    std::string soundKind_;
 };
 
 struct PlayRecord {

@@ -49,6 +49,11 @@ TEST(ContentWording, OneFaultOneWordingInEveryFile) {
         {"input.json", R"({"axes": [{"name": 5}]})", 1, 20, R"("name" must be a string, not a number)"},
         {"assets.json", R"({"audioClips": [{"name": 5, "length": 1}]})", 1, 26,
          R"("name" must be a string, not a number)"},
+        {"assets.json", R"({"audioClips": [{"name": "a", "length": 1, "kind": 5}]})", 1, 52,
+         R"("kind" must be a string, not a number)"},
+        {"assets.json", R"({"audioClips": [{"name": "a", "length": 1, "kind": "boom"}]})", 1, 52,
+         R"(an audio clip's kind must be one of "shot", "explosion", "missile", "footsteps", "engine", )"
+         R"("transformation", "button", "siren", "typewriter", "timer tick", "music", "tone")"},
         {"assets.json", R"({"animatorControllers": [{"name": "c", "parameters": [{"name": 5}]}]})", 1, 64,
          R"("name" must be a string, not a number)"},
         {"scenes/boot.json", R"({"name": 5, "objects": []})", 1, 10,

@@ -38,6 +38,13 @@ host::Color colour(const ContentReader& r, const json::Value& v, const std::stri
     return {n[0], n[1], n[2], n[3]};
 }
 
+std::string soundKindList() {
+    std::string list;
+    for (std::string_view k : host::AudioClip::kSoundKinds)
+        list += (list.empty() ? "" : ", ") + json::quote(std::string(k));
+    return list;
+}
+
 // Absent is fine for the optional files; anything else there must read.
 bool present(const fs::path& file) {
     std::error_code ec;
@@ -116,10 +123,17 @@ void readAssets(const fs::path& root, const fs::path& file, host::Assets& assets
             }
     };
     names("audioClips", [&](const std::string& name, const json::Value& e) {
-        r.onlyKeys(e, {"name", "length"}, "an audio clip");
+        r.onlyKeys(e, {"name", "length", "kind"}, "an audio clip");
         const json::Value& length = r.required(e, "length", Kind::Number);
         if (length.number < 0) r.fail(length, "a clip length must not be negative");
-        assets.add<host::AudioClip>(name, r.number(length, "\"length\""));
+        std::string kind;
+        if (const json::Value* k = r.optional(e, "kind", Kind::String)) {
+            if (std::ranges::find(host::AudioClip::kSoundKinds, k->string) ==
+                host::AudioClip::kSoundKinds.end())
+                r.fail(*k, "an audio clip's kind must be one of " + soundKindList());
+            kind = k->string;
+        }
+        assets.add<host::AudioClip>(name, r.number(length, "\"length\""), std::move(kind));
     });
     names("sprites", [&](const std::string& name, const json::Value&) { assets.add<host::Sprite>(name); });
     // Textures first: materials name them.

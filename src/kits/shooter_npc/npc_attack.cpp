@@ -78,6 +78,8 @@ bool NpcAttack::shootOnce(host::RaycastHit* out) {
     if (toAim.sqrMagnitude() < host::kEpsilon) return false;
     const host::Vec3 dir = spreadOut(toAim.normalized(), spread, world().random());
     shotsFired = host::saturatingAdd(shotsFired, 1);
+    if (host::AudioSource* source = fireSound ? getComponent<host::AudioSource>() : nullptr)
+        source->playOneShot(fireSound);
     const host::RaycastHit* met = nullptr;
     const auto hits =
         world().physics().raycastAll(origin, dir, range, npc->searchMask, host::QueryTriggers::Ignore);
@@ -104,6 +106,7 @@ void NpcAttack::reflect(host::TypeBuilder<NpcAttack>& t) {
         .field("burstShots", &NpcAttack::burstShots)
         .field("burstInterval", &NpcAttack::burstInterval)
         .field("logShots", &NpcAttack::logShots)
+        .field("fireSound", &NpcAttack::fireSound)
         .field("shotsFired", &NpcAttack::shotsFired)
         .field("lastFireTime", &NpcAttack::lastFireTime)
         .op("fire", &NpcAttack::fire);

@@ -6,7 +6,9 @@
 // it or a parent, else any component there offering "ApplyDamage" with a
 // number. Requests closer than `fireInterval` apart are refused; a burst of
 // `burstShots` goes on while the NPC's target is the player, its lean
-// object or a live NPC.
+// object or a live NPC. Each shot plays `fireSound`, when set, on the NPC's
+// first audio source.
+#include "host/audio.h"
 #include "host/physics.h"
 #include "host/reflect.h"
 
@@ -22,6 +24,7 @@ public:
     float burstInterval = 0.12f;
     // Each shot becomes a log line.
     bool logShots = false;
+    const host::AudioClip* fireSound = nullptr;
     int shotsFired = 0;
     float lastFireTime = -16;
 
@@ -29,7 +32,8 @@ public:
     // Copies carry designer data only.
     NpcAttack(const NpcAttack& o)
         : Component(o), damage(o.damage), range(o.range), spread(o.spread), fireInterval(o.fireInterval),
-          burstShots(o.burstShots), burstInterval(o.burstInterval), logShots(o.logShots) {}
+          burstShots(o.burstShots), burstInterval(o.burstInterval), logShots(o.logShots),
+          fireSound(o.fireSound) {}
 
     void fire();
     // One shot now, without the rate limit; the hit, when it met anything.
