@@ -57,7 +57,7 @@ struct SceneRecord {
     std::string name;
     std::vector<std::string> aliases;
     std::string file;
-    std::unique_ptr<json::Value> document;
+    std::unique_ptr<json::Document> document;
     std::vector<ObjectRecord> roots;
     size_t objectCount = 0;
     std::shared_ptr<const NavBake> navMesh; // baked for this scene, when it has one
