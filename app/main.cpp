@@ -10,8 +10,12 @@
 #include "engine/services/sqlite_settings.h"
 #include "host/printable.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
+
+#include <unistd.h>
 
 #ifdef TRIFORM_WINDOW
 #include "play.h"
@@ -32,7 +36,23 @@ int fail(const std::string& message, int status) {
     return status;
 }
 
-int start(app::CommandLine& cl, const char* argv0) {
+#ifndef TRIFORM_WINDOW
+// The window lives in its own executable so that no other command loads its libraries. Returns only when
+// it cannot be run.
+int execPlay(char** argv) {
+    const std::filesystem::path play = executablePath(argv[0]).parent_path() / "triform-play";
+    std::cout.flush();
+    execv(play.c_str(), argv);
+    const int error = errno;
+    std::cerr << "triform: play needs " << host::printable(play.string()) << ", which "
+              << (error == ENOENT ? "is missing" : "cannot be run: " + std::string(std::strerror(error)))
+              << " (it is built where SDL2, OpenGL, imgui and stb are found); try triform demo\n";
+    return 2;
+}
+#endif
+
+int start(app::CommandLine& cl, char** argv) {
+    const char* argv0 = argv[0];
     using app::Verb;
     switch (cl.verb) {
     case Verb::Help:
@@ -42,9 +62,7 @@ int start(app::CommandLine& cl, const char* argv0) {
         return runCmlCommand(cl.cmlArgs, std::cout, std::cerr);
     case Verb::Play:
 #ifndef TRIFORM_WINDOW
-        std::cerr << "triform: play is not in this build (it needs SDL2, OpenGL, imgui and stb when built); "
-                     "try triform demo\n";
-        return 2;
+        return execPlay(argv);
 #endif
     case Verb::Demo:
     case Verb::Run:
@@ -84,7 +102,7 @@ int main(int argc, char** argv) {
                                   std::cout, std::cerr);
         } else {
             app::CommandLine cl = app::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-            status = start(cl, argv[0]);
+            status = start(cl, argv);
         }
     } catch (const app::UsageError& e) {
         return fail("triform: " + std::string(e.what()) + " (see triform --help)", 2);

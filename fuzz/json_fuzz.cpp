@@ -34,18 +34,19 @@ bool same(const Value& a, const Value& b) {
     case Kind::Bool:
         return a.boolean == b.boolean;
     case Kind::Number:
-        return a.numberText == b.numberText && a.number == b.number;
+        return a.numberText() == b.numberText() && a.number == b.number;
     case Kind::String:
-        return a.string == b.string;
+        return a.string() == b.string();
     case Kind::Array:
-        if (a.items.size() != b.items.size()) return false;
-        for (size_t i = 0; i < a.items.size(); ++i)
-            if (!same(a.items[i], b.items[i])) return false;
+        if (a.items().size() != b.items().size()) return false;
+        for (size_t i = 0; i < a.items().size(); ++i)
+            if (!same(a.items()[i], b.items()[i])) return false;
         return true;
     case Kind::Object:
-        if (a.members.size() != b.members.size()) return false;
-        for (size_t i = 0; i < a.members.size(); ++i)
-            if (a.members[i].first != b.members[i].first || !same(a.members[i].second, b.members[i].second))
+        if (a.members().size() != b.members().size()) return false;
+        for (size_t i = 0; i < a.members().size(); ++i)
+            if (a.members()[i].first != b.members()[i].first ||
+                !same(a.members()[i].second, b.members()[i].second))
                 return false;
         return true;
     }
@@ -54,10 +55,10 @@ bool same(const Value& a, const Value& b) {
 
 void checkTree(const Value& v, int lines) {
     require(v.line >= 1 && v.line <= lines && v.column >= 1, "a value's position lies in the text");
-    for (const Value& item : v.items)
+    for (const Value& item : v.items())
         checkTree(item, lines);
     std::set<std::string_view> keys;
-    for (const auto& [key, member] : v.members) {
+    for (const auto& [key, member] : v.members()) {
         require(keys.insert(key).second, "keys of an object are unique");
         checkTree(member, lines);
     }
@@ -70,9 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int lines = 1;
     for (size_t i = 0; i < size; ++i)
         if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == size || text[i + 1] != '\n'))) ++lines;
-    Value doc;
+    engine::json::Document doc;
     try {
-        doc = engine::json::parse(text);
+        doc = engine::json::parse(std::string(text));
     } catch (const engine::json::ParseError& e) {
         require(e.line >= 1 && e.line <= lines && e.column >= 1, "an error's position lies in the text");
         require(!e.message.empty(), "an error says what is wrong");
@@ -80,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     checkTree(doc, lines);
     const std::string written = engine::json::write(doc);
-    Value again;
+    engine::json::Document again;
     try {
         again = engine::json::parse(written);
     } catch (const engine::json::ParseError&) {

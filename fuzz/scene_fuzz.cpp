@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     std::unique_ptr<engine::SceneRecord> scene;
     try {
-        scene = engine::parseScene(text, kFile, c.sceneContext());
+        scene = engine::parseScene(std::string(text), kFile, c.sceneContext());
     } catch (const engine::ContentError& e) {
         require(e.file() == kFile, "an error names the file");
         require(e.line() >= 1 && e.column() >= 1, "an error points at a place in the scene");

@@ -71,7 +71,7 @@ void Engine::loadJson(std::string_view text, const std::string& file) {
         context = content_->sceneContext();
     else
         context.assets = &world_->assets();
-    switcher_->switchNow(*world_, *parseScene(text, file, context));
+    switcher_->switchNow(*world_, *parseScene(std::string(text), file, context));
     viewStale_ = true;
 }
 

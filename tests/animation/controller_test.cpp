@@ -15,7 +15,7 @@ using namespace anim_test;
 namespace {
 
 const host::AnimatorController& load(host::Assets& assets, const std::string& text) {
-    const engine::json::Value v = engine::json::parse(text);
+    const engine::json::Document v = engine::json::parse(text);
     engine::addAnimatorController(assets, "c", v, "assets.json");
     return *assets.find<host::AnimatorController>("c");
 }

@@ -25,10 +25,10 @@ std::string render(const json::Value& v) {
         return std::string(buffer, end);
     }
     case json::Kind::String:
-        return json::quote(v.string);
+        return json::quote(v.string());
     case json::Kind::Array: {
         std::string out = "[";
-        for (const auto& item : v.items) {
+        for (const auto& item : v.items()) {
             if (out.size() > 1) out += ',';
             out += render(item);
         }
@@ -36,7 +36,7 @@ std::string render(const json::Value& v) {
     }
     case json::Kind::Object: {
         std::string out = "{";
-        for (const auto& [key, value] : v.members) {
+        for (const auto& [key, value] : v.members()) {
             if (out.size() > 1) out += ',';
             out += json::quote(key) + ":" + render(value);
         }
@@ -225,7 +225,7 @@ TEST(JsonParse, NestedValuesKnowTheirPositions) {
                              "\t\"empty\": {}\r\n"
                              "}\r\n";
     const auto root = json::parse(text);
-    const auto& tags = root.find("tags")->items;
+    const auto& tags = root.find("tags")->items();
     const auto* pos = root.find("pos");
     ASSERT_EQ(tags.size(), 3u);
     ASSERT_NE(pos, nullptr);
@@ -276,7 +276,7 @@ TEST(JsonParse, DecodesEscapes) {
         SCOPED_TRACE(c.text);
         const auto v = json::parse(c.text);
         ASSERT_TRUE(v.isString());
-        EXPECT_EQ(v.string, c.decoded);
+        EXPECT_EQ(v.string(), c.decoded);
     }
 }
 
@@ -286,8 +286,10 @@ TEST(JsonParse, NestingIsLimited) {
         const auto v = json::parse(nested(json::kMaxDepth, open, close, "7"));
         int depth = 0;
         const json::Value* p = &v;
-        for (; p->isArray() || p->isObject(); ++depth)
-            p = p->isArray() ? &p->items.at(0) : &p->members.at(0).second;
+        for (; p->isArray() || p->isObject(); ++depth) {
+            ASSERT_EQ(p->isArray() ? p->items().size() : p->members().size(), 1u);
+            p = p->isArray() ? &p->items()[0] : &p->members()[0].second;
+        }
         EXPECT_EQ(depth, json::kMaxDepth);
         EXPECT_EQ(p->number, 7);
     }
@@ -319,8 +321,8 @@ TEST(JsonParse, DuplicateKeysInLargeObjects) {
         keys.push_back("key" + std::to_string(i));
 
     const auto unique = json::parse(object(keys));
-    ASSERT_EQ(unique.members.size(), 40u);
-    EXPECT_EQ(unique.members[39].first, "key39");
+    ASSERT_EQ(unique.members().size(), 40u);
+    EXPECT_EQ(unique.members()[39].first, "key39");
 
     for (const int repeated : {3, 25, 39}) {
         SCOPED_TRACE(repeated);
@@ -390,7 +392,7 @@ TEST(JsonValue, FindLooksUpMembers) {
     const auto v = json::parse(R"({"a": 1, "b": {"c": "deep"}, "": 3})");
     ASSERT_NE(v.find("b"), nullptr);
     EXPECT_EQ(v.find("a")->number, 1);
-    EXPECT_EQ(v.find("b")->find("c")->string, "deep");
+    EXPECT_EQ(v.find("b")->find("c")->string(), "deep");
     EXPECT_EQ(v.find("")->number, 3);
     EXPECT_EQ(v.find("c"), nullptr);
     EXPECT_EQ(v.find("A"), nullptr);
@@ -422,7 +424,7 @@ TEST(JsonQuote, RoundTripsThroughParse) {
     for (int c = 0; c < 0x80; ++c)
         raw += static_cast<char>(c);
     raw += "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80";
-    EXPECT_EQ(json::parse(json::quote(raw)).string, raw);
+    EXPECT_EQ(json::parse(json::quote(raw)).string(), raw);
 }
 
 } // namespace

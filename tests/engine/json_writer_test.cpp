@@ -60,14 +60,13 @@ TEST(JsonWriter, WritesTheCanonicalLayoutAndIsItsOwnFixedPoint) {
 }
 
 TEST(JsonWriter, NumbersMadeInCodeAreWrittenShortestAndNonFiniteOnesAsNull) {
-    json::Value list;
-    list.kind = json::Kind::Array;
+    std::vector<json::Value> items;
     for (double n : {0.1, -2.0, 1e21, std::nan(""), HUGE_VAL}) {
-        json::Value& v = list.items.emplace_back();
+        json::Value& v = items.emplace_back();
         v.kind = json::Kind::Number;
         v.number = n;
     }
-    EXPECT_EQ(json::write(list), "[\n  0.1,\n  -2,\n  1e+21,\n  null,\n  null\n]\n");
+    EXPECT_EQ(json::write(json::Value::array(items)), "[\n  0.1,\n  -2,\n  1e+21,\n  null,\n  null\n]\n");
 }
 
 } // namespace

@@ -50,10 +50,10 @@ public:
         keys(entry, {"name", "parameters", "layers"}, "an animator controller");
         host::AnimatorControllerDefinition def;
         if (const json::Value* ps = get(entry, "parameters", Kind::Array))
-            for (const json::Value& p : ps->items)
+            for (const json::Value& p : ps->items())
                 def.parameters.push_back(parameter(p, def));
         if (const json::Value* ls = get(entry, "layers", Kind::Array))
-            for (const json::Value& l : ls->items)
+            for (const json::Value& l : ls->items())
                 def.layers.push_back(layer(l, def));
         return def;
     }
@@ -79,7 +79,7 @@ private:
     }
     std::string text(const json::Value& o, std::string_view key) const {
         const json::Value* v = get(o, key, Kind::String);
-        return v ? v->string : std::string();
+        return v ? std::string(v->string()) : std::string();
     }
     bool flag(const json::Value& o, std::string_view key) const {
         const json::Value* v = get(o, key, Kind::Bool);
@@ -99,21 +99,21 @@ private:
         keys(p, {"name", "type", "default"}, "a parameter");
         host::AnimatorParameter out;
         const json::Value& name = need(p, "name", Kind::String);
-        out.name = name.string;
+        out.name = name.string();
         if (findParameter(def, out.name))
             fail(name, "parameter " + json::quote(out.name) + " is defined twice");
         const json::Value& type = need(p, "type", Kind::String);
-        if (type.string == "float")
+        if (type.string() == "float")
             out.type = T::Float;
-        else if (type.string == "int")
+        else if (type.string() == "int")
             out.type = T::Int;
-        else if (type.string == "bool")
+        else if (type.string() == "bool")
             out.type = T::Bool;
-        else if (type.string == "trigger")
+        else if (type.string() == "trigger")
             out.type = T::Trigger;
         else
             fail(type,
-                 "unknown parameter type " + json::quote(type.string) + " (float, int, bool or trigger)");
+                 "unknown parameter type " + json::quote(type.string()) + " (float, int, bool or trigger)");
         if (const json::Value* d = p.find("default")) {
             if (out.type == T::Float && d->isNumber())
                 out.defaultValue = reader_.number(*d, "the default of " + json::quote(out.name));
@@ -130,12 +130,12 @@ private:
     std::string floatParameter(const json::Value& o, std::string_view key,
                                const host::AnimatorControllerDefinition& def) const {
         const json::Value* v = get(o, key, Kind::String);
-        if (!v || v->string.empty()) return {};
-        const host::AnimatorParameter* p = findParameter(def, v->string);
-        if (!p) fail(*v, "no parameter " + json::quote(v->string));
+        if (!v || v->string().empty()) return {};
+        const host::AnimatorParameter* p = findParameter(def, std::string(v->string()));
+        if (!p) fail(*v, "no parameter " + json::quote(v->string()));
         if (p->type != host::AnimatorParameterType::Float)
-            fail(*v, json::quote(v->string) + " is not a float parameter");
-        return v->string;
+            fail(*v, json::quote(v->string()) + " is not a float parameter");
+        return std::string(v->string());
     }
 
     host::AnimatorState state(const json::Value& s, const host::AnimatorLayer& layer,
@@ -143,7 +143,7 @@ private:
         keys(s, {"name", "tag", "length", "loop", "speed", "rootMotion", "events", "color"}, "a state");
         host::AnimatorState out;
         const json::Value& name = need(s, "name", Kind::String);
-        out.name = name.string;
+        out.name = name.string();
         for (const host::AnimatorState& other : layer.states)
             if (other.name == out.name) fail(name, "state " + json::quote(out.name) + " is defined twice");
         out.tag = text(s, "tag");
@@ -154,20 +154,20 @@ private:
         if (const json::Value* rm = get(s, "rootMotion", Kind::Object)) {
             keys(*rm, {"velocity", "velocityScale", "turnRate", "turnScale"}, "\"rootMotion\"");
             if (const json::Value* v = get(*rm, "velocity", Kind::Array)) {
-                if (v->items.size() != 3) fail(*v, "a velocity is three numbers");
-                out.rootMotion.velocity = {reader_.number(v->items[0], "a velocity"),
-                                           reader_.number(v->items[1], "a velocity"),
-                                           reader_.number(v->items[2], "a velocity")};
+                if (v->items().size() != 3) fail(*v, "a velocity is three numbers");
+                out.rootMotion.velocity = {reader_.number(v->items()[0], "a velocity"),
+                                           reader_.number(v->items()[1], "a velocity"),
+                                           reader_.number(v->items()[2], "a velocity")};
             }
             out.rootMotion.velocityScale = floatParameter(*rm, "velocityScale", def);
             out.rootMotion.turnRate = number(*rm, "turnRate", 0);
             out.rootMotion.turnScale = floatParameter(*rm, "turnScale", def);
         }
         if (const json::Value* es = get(s, "events", Kind::Array))
-            for (const json::Value& e : es->items)
+            for (const json::Value& e : es->items())
                 out.events.push_back(event(e));
         if (const json::Value* cs = get(s, "color", Kind::Array))
-            for (const json::Value& c : cs->items)
+            for (const json::Value& c : cs->items())
                 out.color.push_back(colorKey(c, out.color));
         return out;
     }
@@ -182,9 +182,9 @@ private:
             fail(time, "a colour key time is a normalized time from 0 to 1");
         if (!before.empty() && out.time < before.back().time) fail(time, "colour keys go in order of time");
         const json::Value& v = need(k, "value", Kind::Array);
-        if (v.items.size() != 4) fail(v, "a colour is four numbers (red, green, blue, alpha)");
-        out.color = {reader_.number(v.items[0], "a colour"), reader_.number(v.items[1], "a colour"),
-                     reader_.number(v.items[2], "a colour"), reader_.number(v.items[3], "a colour")};
+        if (v.items().size() != 4) fail(v, "a colour is four numbers (red, green, blue, alpha)");
+        out.color = {reader_.number(v.items()[0], "a colour"), reader_.number(v.items()[1], "a colour"),
+                     reader_.number(v.items()[2], "a colour"), reader_.number(v.items()[3], "a colour")};
         return out;
     }
 
@@ -195,12 +195,12 @@ private:
         out.time = reader_.number(time, "an event time");
         if (!(out.time >= 0 && out.time <= 1)) fail(time, "an event time is a normalized time from 0 to 1");
         const json::Value& function = need(e, "function", Kind::String);
-        out.function = function.string;
+        out.function = function.string();
         if (!anyKindOffers(out.function))
             fail(function, "no component kind has an operation " + json::quote(out.function));
         if (const json::Value* a = e.find("argument")) {
             if (a->isString())
-                out.argument = a->string;
+                out.argument = std::string(a->string());
             else if (a->kind == Kind::Bool)
                 out.argument = a->boolean;
             else if (a->isInteger() && std::abs(a->number) <= 2147483647.0)
@@ -221,8 +221,8 @@ private:
 
     std::string stateName(const json::Value& v, const host::AnimatorLayer& layer) const {
         for (const host::AnimatorState& s : layer.states)
-            if (s.name == v.string) return v.string;
-        fail(v, "layer " + json::quote(layer.name) + " has no state " + json::quote(v.string));
+            if (s.name == v.string()) return std::string(v.string());
+        fail(v, "layer " + json::quote(layer.name) + " has no state " + json::quote(v.string()));
     }
 
     host::AnimatorCondition condition(const json::Value& c,
@@ -232,12 +232,12 @@ private:
         keys(c, {"parameter", "mode", "threshold"}, "a condition");
         host::AnimatorCondition out;
         const json::Value& name = need(c, "parameter", Kind::String);
-        const host::AnimatorParameter* p = findParameter(def, name.string);
-        if (!p) fail(name, "no parameter " + json::quote(name.string));
-        out.parameter = name.string;
+        const host::AnimatorParameter* p = findParameter(def, std::string(name.string()));
+        if (!p) fail(name, "no parameter " + json::quote(name.string()));
+        out.parameter = name.string();
         const bool isFlag = p->type == T::Bool || p->type == T::Trigger;
         const json::Value* mode = get(c, "mode", Kind::String);
-        const std::string m = mode ? mode->string : isFlag ? "if" : "greater";
+        const std::string m = mode ? std::string(mode->string()) : isFlag ? "if" : "greater";
         if (m == "if")
             out.mode = M::If;
         else if (m == "ifNot")
@@ -257,7 +257,7 @@ private:
                                                                             : p->type == T::Int;
         if (!fits)
             fail(mode ? *mode : c,
-                 "parameter " + json::quote(name.string) + " cannot be tested with " + json::quote(m));
+                 "parameter " + json::quote(name.string()) + " cannot be tested with " + json::quote(m));
         out.threshold = number(c, "threshold", 0);
         return out;
     }
@@ -273,7 +273,7 @@ private:
         if (const json::Value* e = t.find("exitTime")) out.exitTime = reader_.number(*e, "\"exitTime\"");
         out.toSelf = flag(t, "toSelf");
         if (const json::Value* cs = get(t, "conditions", Kind::Array))
-            for (const json::Value& c : cs->items)
+            for (const json::Value& c : cs->items())
                 out.conditions.push_back(condition(c, def));
         if (out.conditions.empty() && !out.exitTime)
             fail(t, "a transition needs a condition or an exit time");
@@ -287,11 +287,11 @@ private:
         out.weight = number(l, "weight", 1);
         out.ik = flag(l, "ik");
         if (const json::Value* ss = get(l, "states", Kind::Array))
-            for (const json::Value& s : ss->items)
+            for (const json::Value& s : ss->items())
                 out.states.push_back(state(s, out, def));
         if (const json::Value* d = get(l, "default", Kind::String)) out.defaultState = stateName(*d, out);
         if (const json::Value* ts = get(l, "transitions", Kind::Array))
-            for (const json::Value& t : ts->items)
+            for (const json::Value& t : ts->items())
                 out.transitions.push_back(transition(t, out, def));
         return out;
     }

@@ -23,18 +23,18 @@ namespace {
 
 host::Key keyName(const ContentReader& r, const json::Value& v) {
     r.expect(v, Kind::String, "a keyboard key");
-    auto k = host::keyFromName(v.string);
-    if (!k) r.fail(v, "unknown keyboard key " + json::quote(v.string));
+    auto k = host::keyFromName(v.string());
+    if (!k) r.fail(v, "unknown keyboard key " + json::quote(v.string()));
     return *k;
 }
 
 // [r, g, b] or [r, g, b, a]; not clamped, as a material's colour may exceed 1.
 host::Color colour(const ContentReader& r, const json::Value& v, const std::string& what) {
     r.expect(v, Kind::Array, what);
-    if (v.items.size() != 3 && v.items.size() != 4) r.fail(v, what + " must have 3 or 4 numbers");
+    if (v.items().size() != 3 && v.items().size() != 4) r.fail(v, what + " must have 3 or 4 numbers");
     float n[4] = {0, 0, 0, 1};
-    for (size_t i = 0; i < v.items.size(); ++i)
-        n[i] = r.number(v.items[i], what);
+    for (size_t i = 0; i < v.items().size(); ++i)
+        n[i] = r.number(v.items()[i], what);
     return {n[0], n[1], n[2], n[3]};
 }
 
@@ -58,18 +58,18 @@ std::string uniqueName(const ContentReader& r, const json::Value& entry, const c
                        const std::vector<Named>& earlier) {
     const json::Value& name = r.required(entry, "name", Kind::String);
     for (const Named& e : earlier)
-        if (e.name == name.string)
-            r.fail(name, std::string(what) + " " + json::quote(name.string) + " is defined twice");
-    return name.string;
+        if (e.name == name.string())
+            r.fail(name, std::string(what) + " " + json::quote(name.string()) + " is defined twice");
+    return std::string(name.string());
 }
 
 host::InputConfig readInput(const fs::path& root, const fs::path& file) {
     const ContentReader r(file.string());
-    const json::Value doc = r.parse(readContentFile(root, file));
+    const json::Document doc = r.parse(readContentFile(root, file));
     r.onlyKeys(doc, {"axes", "buttons"}, "the input configuration");
     host::InputConfig config;
     if (const json::Value* axes = r.optional(doc, "axes", Kind::Array))
-        for (const json::Value& a : axes->items) {
+        for (const json::Value& a : axes->items()) {
             r.onlyKeys(a,
                        {"name", "positive", "negative", "altPositive", "altNegative", "gravity",
                         "sensitivity", "snap"},
@@ -89,12 +89,12 @@ host::InputConfig readInput(const fs::path& root, const fs::path& file) {
             config.axes.push_back(std::move(axis));
         }
     if (const json::Value* buttons = r.optional(doc, "buttons", Kind::Array))
-        for (const json::Value& b : buttons->items) {
+        for (const json::Value& b : buttons->items()) {
             r.onlyKeys(b, {"name", "keys", "mouse"}, "a button");
             host::ButtonConfig button;
             button.name = uniqueName(r, b, "button", config.buttons);
             if (auto keys = r.optional(b, "keys", Kind::Array))
-                for (const json::Value& k : keys->items)
+                for (const json::Value& k : keys->items())
                     button.keys.push_back(keyName(r, k));
             if (auto m = r.optional(b, "mouse", Kind::Number)) {
                 if (!m->isInteger() || m->number < 0 || m->number > 2)
@@ -108,16 +108,17 @@ host::InputConfig readInput(const fs::path& root, const fs::path& file) {
 
 void readAssets(const fs::path& root, const fs::path& file, host::Assets& assets) {
     const ContentReader r(file.string());
-    const json::Value doc = r.parse(readContentFile(root, file));
+    const json::Document doc = r.parse(readContentFile(root, file));
     r.onlyKeys(doc, {"audioClips", "sprites", "textures", "materials", "animatorControllers"},
                "the asset list");
     auto names = [&](std::string_view key, auto add) {
         if (const json::Value* list = r.optional(doc, key, Kind::Array))
-            for (const json::Value& e : list->items) {
+            for (const json::Value& e : list->items()) {
                 if (!e.isString() && !e.isObject())
                     r.fail(e, std::string("an asset must be a name or an object, not ") +
                                   ContentReader::found(e));
-                const std::string name = e.isString() ? e.string : r.required(e, "name", Kind::String).string;
+                const std::string name(e.isString() ? e.string()
+                                                    : r.required(e, "name", Kind::String).string());
                 if (assets.find(name)) r.fail(e, "asset " + json::quote(name) + " is defined twice");
                 add(name, e);
             }
@@ -128,10 +129,10 @@ void readAssets(const fs::path& root, const fs::path& file, host::Assets& assets
         if (length.number < 0) r.fail(length, "a clip length must not be negative");
         std::string kind;
         if (const json::Value* k = r.optional(e, "kind", Kind::String)) {
-            if (std::ranges::find(host::AudioClip::kSoundKinds, k->string) ==
+            if (std::ranges::find(host::AudioClip::kSoundKinds, k->string()) ==
                 host::AudioClip::kSoundKinds.end())
                 r.fail(*k, "an audio clip's kind must be one of " + soundKindList());
-            kind = k->string;
+            kind = std::string(k->string());
         }
         assets.add<host::AudioClip>(name, r.number(length, "\"length\""), std::move(kind));
     });
@@ -151,12 +152,12 @@ void readAssets(const fs::path& root, const fs::path& file, host::Assets& assets
             assets.add<host::Material>(name, c ? colour(r, *c, "\"color\"") : host::Color::white());
         host::Material& material = *assets.findMutable<host::Material>(added.name());
         if (const json::Value* slots = r.optional(e, "textures", Kind::Object))
-            for (const auto& [slot, value] : slots->members) {
+            for (const auto& [slot, value] : slots->members()) {
                 r.expect(value, Kind::String, "texture slot " + json::quote(slot));
-                const auto* texture = assets.find<host::Texture>(value.string);
+                const auto* texture = assets.find<host::Texture>(value.string());
                 if (!texture)
                     r.fail(value,
-                           "no texture " + json::quote(value.string) + " for slot " + json::quote(slot));
+                           "no texture " + json::quote(value.string()) + " for slot " + json::quote(slot));
                 material.setTexture(slot, texture);
             }
     });
@@ -200,22 +201,22 @@ std::unique_ptr<Content> Content::open(const fs::path& root, NavBakes bakes) {
     c->root_ = root;
     const fs::path manifest = root / "content.json";
     const ContentReader r(manifest.string());
-    const json::Value doc = r.parse(readContentFile(root, manifest));
+    const json::Document doc = r.parse(readContentFile(root, manifest));
     r.onlyKeys(doc, {"bootstrap", "application", "layers"}, "the content manifest");
     const json::Value& bootstrap = r.required(doc, "bootstrap", Kind::String);
-    c->bootstrap_ = bootstrap.string;
+    c->bootstrap_ = bootstrap.string();
     if (const json::Value* app = r.optional(doc, "application", Kind::Object)) {
         r.onlyKeys(*app, {"identifier", "rateUsIdentifier"}, "\"application\"");
         auto text = [&](std::string_view key) {
             const json::Value* v = r.optional(*app, key, Kind::String);
-            return v ? v->string : std::string();
+            return v ? std::string(v->string()) : std::string();
         };
         c->application_ = {text("identifier"), text("rateUsIdentifier")};
     }
     if (const json::Value* layers = r.optional(doc, "layers", Kind::Array)) {
-        if (layers->items.size() > 32) r.fail(*layers, "there are at most 32 layers");
-        for (const json::Value& l : layers->items)
-            c->context_.layers.push_back(r.expect(l, Kind::String, "a layer name").string);
+        if (layers->items().size() > 32) r.fail(*layers, "there are at most 32 layers");
+        for (const json::Value& l : layers->items())
+            c->context_.layers.emplace_back(r.expect(l, Kind::String, "a layer name").string());
     }
     if (present(root / "input.json")) c->input_ = readInput(root, root / "input.json");
     if (present(root / "assets.json")) readAssets(root, root / "assets.json", *c->assets_);
@@ -230,7 +231,7 @@ std::unique_ptr<Content> Content::open(const fs::path& root, NavBakes bakes) {
         const json::Value* aliases = sceneDoc.find("aliases");
         for (size_t i = 0; i < scene->aliases.size(); ++i)
             if (c->findScene(scene->aliases[i]))
-                sr.fail(aliases->items[i],
+                sr.fail(aliases->items()[i],
                         "scene name " + json::quote(scene->aliases[i]) + " is defined twice");
         // A bad bake refuses the start, whichever scene it belongs to.
         if (bakes == NavBakes::Check) loadSceneNavBake(*scene, root, f);

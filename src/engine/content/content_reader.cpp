@@ -11,9 +11,9 @@ namespace engine {
 
 using json::Kind;
 
-json::Value ContentReader::parse(std::string_view text) const {
+json::Document ContentReader::parse(std::string text) const {
     try {
-        return json::parse(text);
+        return json::parse(std::move(text));
     } catch (const json::ParseError& e) {
         throw ContentError(file_, e.line, e.column, e.message);
     }
@@ -51,7 +51,7 @@ const json::Value& ContentReader::expect(const json::Value& v, Kind kind, const 
 void ContentReader::onlyKeys(const json::Value& object, std::initializer_list<std::string_view> keys,
                              const std::string& what) const {
     expect(object, Kind::Object, what);
-    for (const auto& [key, v] : object.members)
+    for (const auto& [key, v] : object.members())
         if (std::find(keys.begin(), keys.end(), key) == keys.end())
             fail(v, "unknown key " + json::quote(key));
 }

@@ -18,7 +18,7 @@ public:
     const std::string& file() const { return file_; }
 
     // Syntax faults keep the position the JSON reader found.
-    json::Value parse(std::string_view text) const;
+    json::Document parse(std::string text) const;
 
     [[noreturn]] void fail(const json::Value& at, const std::string& what) const;
 

@@ -1,5 +1,6 @@
 #include "engine/content/json.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -67,29 +68,54 @@ std::string describe(char c) {
     return std::string("byte 0x") + kHex[byte >> 4] + kHex[byte & 0xF];
 }
 
+} // namespace
+
+static_assert(sizeof(Value) == 32, "a value stays small: the largest file holds 16 million of them");
+
+template <class T> const T* Document::Chunks<T>::append(const T* first, size_t n) {
+    constexpr size_t kChunk = 4096;
+    if (chunks.empty() || chunks.back().capacity() - chunks.back().size() < n) {
+        chunks.emplace_back().reserve(std::max(n, kChunk));
+    }
+    std::vector<T>& chunk = chunks.back();
+    const size_t at = chunk.size();
+    chunk.insert(chunk.end(), first, first + n);
+    return chunk.data() + at;
+}
+
 class Parser {
 public:
-    explicit Parser(std::string_view text)
-        : p_(text.data()), end_(text.data() + text.size()), lineStart_(p_) {
-        if (text.starts_with("\xEF\xBB\xBF")) p_ = lineStart_ = p_ + 3;
+    explicit Parser(std::string text) {
+        doc_.source_ = std::make_unique<const std::string>(std::move(text));
+        const std::string& source = *doc_.source_;
+        p_ = lineStart_ = source.data();
+        end_ = p_ + source.size();
+        if (source.starts_with("\xEF\xBB\xBF")) p_ = lineStart_ = p_ + 3;
+        // Every value but the last takes at least two bytes of text. Only the
+        // pages a document fills are ever touched.
+        items_.reserve(source.size() / 2 + 2);
     }
 
-    Value document() {
-        Value root;
-        parseValue(root, 0);
+    Document document() {
+        parseValue(doc_, 0);
         skipWhitespace();
         if (p_ != end_) fail("unexpected " + describe(*p_) + " after the document");
-        return root;
+        return std::move(doc_);
     }
 
 private:
+    Document doc_;
     const char* p_;
     const char* end_;
     const char* lineStart_;
     int line_ = 1;
     // Continuation bytes passed on this line, so columns count code points.
     int extraBytes_ = 0;
-    int values_ = 0;
+    // Children of the containers being read, innermost last; a container that
+    // closes moves its own into the document.
+    std::vector<Value> items_;
+    std::vector<Member> members_;
+    std::string unescaped_;
 
     int column() const { return static_cast<int>(p_ - lineStart_) - extraBytes_ + 1; }
 
@@ -128,12 +154,16 @@ private:
         }
     }
 
+    static void setText(Value& value, std::string_view text) {
+        value.data_ = text.data();
+        value.size_ = static_cast<std::uint32_t>(text.size());
+    }
+
     void parseValue(Value& value, int depth) {
         skipWhitespace();
         value.line = line_;
         value.column = column();
         if (p_ == end_) fail("unexpected end of input, expected a value");
-        if (++values_ > kMaxValues) fail("more than " + std::to_string(kMaxValues) + " values");
         switch (*p_) {
         case '{':
             parseObject(value, depth);
@@ -143,7 +173,7 @@ private:
             return;
         case '"':
             value.kind = Kind::String;
-            parseString(value.string);
+            setText(value, parseString());
             return;
         case 't':
             parseLiteral("true");
@@ -185,18 +215,31 @@ private:
             ++p_;
             return;
         }
+        const size_t base = items_.size();
         for (;;) {
-            parseValue(value.items.emplace_back(), depth + 1);
+            Value item;
+            parseValue(item, depth + 1);
+            items_.push_back(item);
             skipWhitespace();
             if (at(',')) {
                 ++p_;
             } else if (at(']')) {
                 ++p_;
-                return;
+                break;
             } else {
                 fail("expected ',' or ']' after array element");
             }
         }
+        const size_t n = items_.size() - base;
+        value.size_ = static_cast<std::uint32_t>(n);
+        if (depth == 0) {
+            // The root's children are all there is: keep them where they are.
+            value.data_ = items_.data();
+            doc_.items_.chunks.push_back(std::move(items_));
+            return;
+        }
+        value.data_ = doc_.items_.append(items_.data() + base, n);
+        items_.resize(base);
     }
 
     void parseObject(Value& value, int depth) {
@@ -208,54 +251,84 @@ private:
             ++p_;
             return;
         }
-        std::unordered_set<std::string> keys;
+        const size_t base = members_.size();
+        std::unordered_set<std::string_view> keys; // filled only for large objects
         for (;;) {
             skipWhitespace();
             if (!at('"')) fail("expected a string key");
             const int keyColumn = column();
-            auto& member = value.members.emplace_back();
-            parseString(member.first);
-            if (!keys.insert(member.first).second) failAt(keyColumn, "duplicate key " + quote(member.first));
+            const std::string_view key = parseString();
+            if (isDuplicate(key, base, keys)) failAt(keyColumn, "duplicate key " + quote(key));
             skipWhitespace();
             if (!at(':')) fail("expected ':' after object key");
             ++p_;
+            Member member{key, {}};
             parseValue(member.second, depth + 1);
+            members_.push_back(member);
             skipWhitespace();
             if (at(',')) {
                 ++p_;
             } else if (at('}')) {
                 ++p_;
-                return;
+                break;
             } else {
                 fail("expected ',' or '}' after object member");
             }
         }
+        const size_t n = members_.size() - base;
+        value.size_ = static_cast<std::uint32_t>(n);
+        value.data_ = doc_.members_.append(members_.data() + base, n);
+        members_.resize(base);
     }
 
-    void parseString(std::string& out) {
+    // Small objects are searched in place; past that a set of the keys so far.
+    bool isDuplicate(std::string_view key, size_t base, std::unordered_set<std::string_view>& keys) const {
+        constexpr size_t kScan = 16;
+        const size_t n = members_.size() - base;
+        if (n < kScan) {
+            for (size_t i = base; i < members_.size(); ++i)
+                if (members_[i].first == key) return true;
+            return false;
+        }
+        if (keys.empty())
+            for (size_t i = base; i < members_.size(); ++i)
+                keys.insert(members_[i].first);
+        return !keys.insert(key).second;
+    }
+
+    // The string's text: a view into the source unless it holds escapes.
+    std::string_view parseString() {
         const int openColumn = column();
         ++p_;
+        const char* start = p_;
+        bool escaped = false;
         for (;;) {
             if (p_ == end_) failAt(openColumn, "unterminated string");
             const auto c = static_cast<unsigned char>(*p_);
-            if (c == '"') {
-                ++p_;
-                return;
-            }
+            if (c == '"') break;
             if (c == '\\') {
-                parseEscape(out, openColumn);
+                if (!escaped) unescaped_.assign(start, p_);
+                escaped = true;
+                parseEscape(unescaped_, openColumn);
             } else if (c < 0x20) {
                 fail("unescaped control character in string");
             } else if (c < 0x80) {
-                out += *p_++;
+                if (escaped) unescaped_ += *p_;
+                ++p_;
             } else {
                 const int length = utf8SequenceLength(p_, end_);
                 if (length == 0) fail("invalid UTF-8 in string");
-                out.append(p_, length);
+                if (escaped) unescaped_.append(p_, length);
                 p_ += length;
                 extraBytes_ += length - 1;
             }
         }
+        const std::string_view raw(start, p_ - start);
+        ++p_;
+        if (!escaped) return raw;
+        auto& copy = doc_.decoded_.emplace_back(std::make_unique<char[]>(unescaped_.size()));
+        std::copy(unescaped_.begin(), unescaped_.end(), copy.get());
+        return {copy.get(), unescaped_.size()};
     }
 
     void parseEscape(std::string& out, int openColumn) {
@@ -376,7 +449,7 @@ private:
             if (negativeExponent) exponent = -exponent;
         }
         value.kind = Kind::Number;
-        value.numberText.assign(start, p_);
+        setText(value, std::string_view(start, p_ - start));
         const auto result = std::from_chars(start, p_, value.number);
         if (result.ec != std::errc::result_out_of_range) return;
 
@@ -399,15 +472,13 @@ private:
     }
 };
 
-} // namespace
-
 ParseError::ParseError(int line, int column, const std::string& message)
     : std::runtime_error("line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
                          message),
       line(line), column(column), message(message) {}
 
 const Value* Value::find(std::string_view key) const {
-    for (const auto& [name, value] : members)
+    for (const auto& [name, value] : members())
         if (name == key) return &value;
     return nullptr;
 }
@@ -435,7 +506,15 @@ const char* Value::kindName() const {
     return "unknown";
 }
 
-Value parse(std::string_view text) { return Parser(text).document(); }
+Value Value::array(std::span<const Value> items) {
+    Value v;
+    v.kind = Kind::Array;
+    v.data_ = items.data();
+    v.size_ = static_cast<std::uint32_t>(items.size());
+    return v;
+}
+
+Document parse(std::string text) { return Parser(std::move(text)).document(); }
 
 std::string quote(std::string_view s) {
     std::string out;

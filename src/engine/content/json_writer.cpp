@@ -10,8 +10,8 @@ namespace {
 void indent(std::string& out, int level) { out.append(2 * static_cast<size_t>(level), ' '); }
 
 void number(std::string& out, const Value& v) {
-    if (!v.numberText.empty()) {
-        out += v.numberText;
+    if (!v.numberText().empty()) {
+        out += v.numberText();
         return;
     }
     if (!std::isfinite(v.number)) {
@@ -55,16 +55,16 @@ void value(std::string& out, const Value& v, int level) {
         number(out, v);
         return;
     case Kind::String:
-        out += quote(v.string);
+        out += quote(v.string());
         return;
     case Kind::Array:
-        container(out, "[]", v.items.size(), level, [&](size_t i) { value(out, v.items[i], level + 1); });
+        container(out, "[]", v.items().size(), level, [&](size_t i) { value(out, v.items()[i], level + 1); });
         return;
     case Kind::Object:
-        container(out, "{}", v.members.size(), level, [&](size_t i) {
-            out += quote(v.members[i].first);
+        container(out, "{}", v.members().size(), level, [&](size_t i) {
+            out += quote(v.members()[i].first);
             out += ": ";
-            value(out, v.members[i].second, level + 1);
+            value(out, v.members()[i].second, level + 1);
         });
         return;
     }

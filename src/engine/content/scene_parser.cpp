@@ -22,35 +22,35 @@ public:
         return reader_.required(object, key, kind);
     }
 
-    json::Value parse(std::string_view text) const { return reader_.parse(text); }
+    json::Document parse(std::string text) const { return reader_.parse(std::move(text)); }
 
-    std::unique_ptr<SceneRecord> run(std::unique_ptr<json::Value> doc) {
+    std::unique_ptr<SceneRecord> run(std::unique_ptr<json::Document> doc) {
         auto scene = std::make_unique<SceneRecord>();
         scene->file = reader_.file();
         const json::Value& root = *doc;
         reader_.onlyKeys(root, {"name", "aliases", "targetFrameRate", "pointer", "objects"}, "a scene");
-        scene->name = member(root, "name", Kind::String).string;
+        scene->name = member(root, "name", Kind::String).string();
         if (const json::Value* aliases = reader_.optional(root, "aliases", Kind::Array))
-            for (const json::Value& a : aliases->items)
-                scene->aliases.push_back(reader_.expect(a, Kind::String, "an alias").string);
+            for (const json::Value& a : aliases->items())
+                scene->aliases.emplace_back(reader_.expect(a, Kind::String, "an alias").string());
         if (const json::Value* rate = reader_.optional(root, "targetFrameRate", Kind::Number))
             scene->targetFrameRate = frameRate(*rate);
         if (root.find("pointer")) scene->pointer = pointerUse(member(root, "pointer", Kind::String));
         const json::Value& objects = member(root, "objects", Kind::Array);
-        scene->roots.reserve(objects.items.size());
-        for (const json::Value& o : objects.items)
+        scene->roots.reserve(objects.items().size());
+        for (const json::Value& o : objects.items())
             scene->roots.push_back(object(o, scene->objectCount));
         // References need the whole tree; read components in a second pass.
         for (size_t i = 0; i < scene->roots.size(); ++i)
-            components(scene->roots[i], objects.items[i], *scene);
+            components(scene->roots[i], objects.items()[i], *scene);
         scene->document = std::move(doc);
         return scene;
     }
 
 private:
     host::PointerUse pointerUse(const json::Value& v) const {
-        if (v.string == "touch") return host::PointerUse::Touch;
-        if (v.string == "mouseLook") return host::PointerUse::MouseLook;
+        if (v.string() == "touch") return host::PointerUse::Touch;
+        if (v.string() == "mouseLook") return host::PointerUse::MouseLook;
         fail(v, "the pointer must be \"touch\" or \"mouseLook\"");
     }
 
@@ -61,10 +61,10 @@ private:
                          "an object entry");
         ObjectRecord r;
         r.source = &v;
-        r.name = member(v, "name", Kind::String).string;
+        r.name = member(v, "name", Kind::String).string();
         if (r.name.find('/') != std::string::npos)
             fail(v, "object name " + json::quote(r.name) + " must not contain '/'");
-        if (v.find("tag")) r.tag = member(v, "tag", Kind::String).string;
+        if (v.find("tag")) r.tag = member(v, "tag", Kind::String).string();
         if (const json::Value* layer = v.find("layer")) r.layer = layerIndex(*layer);
         if (v.find("active")) r.active = member(v, "active", Kind::Bool).boolean;
         if (v.find("static")) r.isStatic = member(v, "static", Kind::Bool).boolean;
@@ -73,8 +73,8 @@ private:
         if (const json::Value* s = v.find("scale")) r.scale = vec3(*s);
         ++count;
         if (const json::Value* children = reader_.optional(v, "children", Kind::Array)) {
-            r.children.reserve(children->items.size());
-            for (const json::Value& c : children->items)
+            r.children.reserve(children->items().size());
+            for (const json::Value& c : children->items())
                 r.children.push_back(object(c, count));
         }
         return r;
@@ -87,31 +87,32 @@ private:
         }
         if (v.isString()) {
             for (size_t i = 0; i < context_.layers.size(); ++i)
-                if (context_.layers[i] == v.string) return static_cast<int>(i);
-            fail(v, "unknown layer " + json::quote(v.string));
+                if (context_.layers[i] == v.string()) return static_cast<int>(i);
+            fail(v, "unknown layer " + json::quote(v.string()));
         }
         fail(v, std::string("a layer must be a number or a layer name, not ") + ContentReader::found(v));
     }
 
     void components(ObjectRecord& r, const json::Value& v, const SceneRecord& scene) {
         if (const json::Value* list = reader_.optional(v, "components", Kind::Array)) {
-            for (const json::Value& c : list->items)
+            for (const json::Value& c : list->items())
                 r.components.push_back(component(c, scene));
         }
         if (const json::Value* children = v.find("children"))
             for (size_t i = 0; i < r.children.size(); ++i)
-                components(r.children[i], children->items[i], scene);
+                components(r.children[i], children->items()[i], scene);
     }
 
     ComponentRecord component(const json::Value& v, const SceneRecord& scene) {
         reader_.expect(v, Kind::Object, "a component");
-        const std::string& typeName = member(v, "type", Kind::String).string;
+        const std::string typeName(member(v, "type", Kind::String).string());
         ComponentRecord c;
         c.type = host::findType(typeName);
         if (!c.type) fail(*v.find("type"), "unknown component kind " + json::quote(typeName));
         if (!c.type->create)
             fail(*v.find("type"), "component kind " + json::quote(typeName) + " cannot be created");
-        for (const auto& [key, value] : v.members) {
+        for (const auto& [name, value] : v.members()) {
+            const std::string key(name);
             if (key == "type") continue;
             if (key == "enabled") {
                 c.enabled = reader_.expect(value, Kind::Bool, "\"enabled\"").boolean;
@@ -135,7 +136,7 @@ private:
             const auto x = static_cast<float>(v.number);
             if (!range.holds(x)) fail(v, range.fault(what, x));
         }
-        for (const json::Value& e : v.items)
+        for (const json::Value& e : v.items())
             checkRange(range, e, what);
     }
 
@@ -146,11 +147,11 @@ private:
     }
 
     std::vector<float> numbers(const json::Value& v, size_t min, size_t max, const std::string& what) const {
-        if (!v.isArray() || v.items.size() < min || v.items.size() > max)
+        if (!v.isArray() || v.items().size() < min || v.items().size() > max)
             fail(v, what + " must be an array of " + std::to_string(min) +
                         (min == max ? "" : " to " + std::to_string(max)) + " numbers");
         std::vector<float> out;
-        for (const json::Value& e : v.items)
+        for (const json::Value& e : v.items())
             out.push_back(number(e, what));
         return out;
     }
@@ -196,7 +197,7 @@ private:
         if (v.isNull()) return {};
         if (!v.isString()) fail(v, what + " must be an object path or null, not " + ContentReader::found(v));
         RefRecord ref;
-        ref.object = resolve(v, v.string, scene);
+        ref.object = resolve(v, std::string(v.string()), scene);
         ref.kind = t.kind;
         if (t.kind == FieldKind::Component) {
             ref.component = &t.component();
@@ -205,7 +206,7 @@ private:
                 has = has || c.type->isKindOf(*ref.component);
             // Components of the target may not be read yet: look at its source.
             if (!has) has = sourceHas(*ref.object, *ref.component);
-            if (!has) fail(v, json::quote(v.string) + " has no " + ref.component->name + " for " + what);
+            if (!has) fail(v, json::quote(v.string()) + " has no " + ref.component->name + " for " + what);
         }
         return {ref};
     }
@@ -213,9 +214,9 @@ private:
     static bool sourceHas(const ObjectRecord& o, const host::TypeInfo& wanted) {
         const json::Value* list = o.source->find("components");
         if (!list || !list->isArray()) return false;
-        for (const json::Value& c : list->items) {
+        for (const json::Value& c : list->items()) {
             const json::Value* type = c.isObject() ? c.find("type") : nullptr;
-            const host::TypeInfo* t = type && type->isString() ? host::findType(type->string) : nullptr;
+            const host::TypeInfo* t = type && type->isString() ? host::findType(type->string()) : nullptr;
             if (t && t->isKindOf(wanted)) return true;
         }
         return false;
@@ -235,7 +236,7 @@ private:
         case FieldKind::Float:
             return {number(v, what)};
         case FieldKind::String:
-            return {reader_.expect(v, Kind::String, what).string};
+            return {std::string(reader_.expect(v, Kind::String, what).string())};
         case FieldKind::Vec2: {
             auto n = numbers(v, 2, 2, what);
             return {host::Vec2(n[0], n[1])};
@@ -256,10 +257,10 @@ private:
             if (v.isNull()) return {static_cast<const host::Asset*>(nullptr)};
             if (!v.isString())
                 fail(v, what + " must be an asset name or null, not " + ContentReader::found(v));
-            const host::Asset* a = context_.assets ? context_.assets->find(v.string) : nullptr;
-            if (!a) fail(v, "no asset " + json::quote(v.string) + " for " + what);
+            const host::Asset* a = context_.assets ? context_.assets->find(v.string()) : nullptr;
+            if (!a) fail(v, "no asset " + json::quote(v.string()) + " for " + what);
             if (!t.assetMatches(a))
-                fail(v, "asset " + json::quote(v.string) + " is not a " + t.assetKind + " for " + what);
+                fail(v, "asset " + json::quote(v.string()) + " is not a " + t.assetKind + " for " + what);
             return {a};
         }
         case FieldKind::Binding:
@@ -267,10 +268,10 @@ private:
         case FieldKind::List: {
             reader_.expect(v, Kind::Array, what);
             std::vector<FieldValue> items;
-            items.reserve(v.items.size());
-            for (size_t i = 0; i < v.items.size(); ++i)
+            items.reserve(v.items().size());
+            for (size_t i = 0; i < v.items().size(); ++i)
                 items.push_back(
-                    fieldValue(*t.element, v.items[i], scene, what + "[" + std::to_string(i) + "]"));
+                    fieldValue(*t.element, v.items()[i], scene, what + "[" + std::to_string(i) + "]"));
             return {std::move(items)};
         }
         }
@@ -282,26 +283,27 @@ private:
         reader_.onlyKeys(v, {"target", "call", "arg"}, what);
         const json::Value& target = member(v, "target", Kind::String);
         const json::Value& call = member(v, "call", Kind::String);
-        const size_t dot = call.string.find('.');
+        const size_t dot = call.string().find('.');
         if (dot == std::string::npos) fail(call, "\"call\" must be Kind.operation");
-        const host::TypeInfo* type = host::findType(call.string.substr(0, dot));
-        if (!type) fail(call, "unknown component kind in " + json::quote(call.string));
-        const host::OperationInfo* op = type->operation(call.string.substr(dot + 1));
-        if (!op) fail(call, type->name + " has no operation " + json::quote(call.string.substr(dot + 1)));
+        const host::TypeInfo* type = host::findType(call.string().substr(0, dot));
+        if (!type) fail(call, "unknown component kind in " + json::quote(call.string()));
+        const host::OperationInfo* op = type->operation(call.string().substr(dot + 1));
+        if (!op) fail(call, type->name + " has no operation " + json::quote(call.string().substr(dot + 1)));
         RefRecord ref;
-        ref.object = resolve(target, target.string, scene);
+        ref.object = resolve(target, std::string(target.string()), scene);
         ref.kind = FieldKind::Object;
         bool has = false;
         for (const ComponentRecord& c : ref.object->components)
             has = has || c.type->isKindOf(*type);
         if (!has && !sourceHas(*ref.object, *type))
-            fail(target, json::quote(target.string) + " has no " + type->name);
+            fail(target, json::quote(target.string()) + " has no " + type->name);
         const json::Value* arg = v.find("arg");
         FieldValue argument;
-        if (op->arg != host::ArgKind::None && !arg) fail(v, call.string + " needs an \"arg\"");
-        if (op->arg == host::ArgKind::None && arg) fail(*arg, call.string + " takes no argument");
-        if (arg) argument = argumentValue(op->arg, *arg, scene, call.string);
-        return {std::vector<FieldValue>{FieldValue{ref}, FieldValue{call.string}, std::move(argument)}};
+        const std::string callName(call.string());
+        if (op->arg != host::ArgKind::None && !arg) fail(v, callName + " needs an \"arg\"");
+        if (op->arg == host::ArgKind::None && arg) fail(*arg, callName + " takes no argument");
+        if (arg) argument = argumentValue(op->arg, *arg, scene, callName);
+        return {std::vector<FieldValue>{FieldValue{ref}, FieldValue{callName}, std::move(argument)}};
     }
 
     FieldValue argumentValue(host::ArgKind kind, const json::Value& v, const SceneRecord& scene,
@@ -329,10 +331,10 @@ private:
 
 } // namespace
 
-std::unique_ptr<SceneRecord> parseScene(std::string_view text, const std::string& file,
+std::unique_ptr<SceneRecord> parseScene(std::string text, const std::string& file,
                                         const SceneContext& context) {
     Parser parser(file, context);
-    return parser.run(std::make_unique<json::Value>(parser.parse(text)));
+    return parser.run(std::make_unique<json::Document>(parser.parse(std::move(text))));
 }
 
 } // namespace engine

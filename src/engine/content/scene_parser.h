@@ -16,7 +16,7 @@ struct SceneContext {
 };
 
 // Throws ContentError naming `file`, the line and column, and what is wrong.
-std::unique_ptr<SceneRecord> parseScene(std::string_view text, const std::string& file,
+std::unique_ptr<SceneRecord> parseScene(std::string text, const std::string& file,
                                         const SceneContext& context);
 
 } // namespace engine

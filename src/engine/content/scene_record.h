@@ -61,7 +61,7 @@ struct SceneRecord {
     int targetFrameRate = 0;
     host::PointerUse pointer = host::PointerUse::Touch;
     std::string file;
-    std::unique_ptr<json::Value> document;
+    std::unique_ptr<json::Document> document;
     std::vector<ObjectRecord> roots;
     size_t objectCount = 0;
     std::shared_ptr<const NavBake> navMesh; // baked for this scene, when it has one

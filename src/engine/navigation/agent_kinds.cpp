@@ -38,21 +38,21 @@ NavAgentKinds NavAgentKinds::read(const std::filesystem::path& contentRoot) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return builtIn();
     const ContentReader r(path.string());
-    const json::Value doc = r.parse(readContentFile(contentRoot, path));
+    const json::Document doc = r.parse(readContentFile(contentRoot, path));
     r.onlyKeys(doc, {"agentKinds"}, "the navigation settings");
     const json::Value& list = r.required(doc, "agentKinds", Kind::Array);
-    if (list.items.empty()) r.fail(list, "\"agentKinds\" must list at least one kind");
-    if (list.items.size() > kMaxKinds)
+    if (list.items().empty()) r.fail(list, "\"agentKinds\" must list at least one kind");
+    if (list.items().size() > kMaxKinds)
         r.fail(list, "there are at most " + std::to_string(kMaxKinds) + " agent kinds");
 
     NavAgentKinds out;
-    for (const json::Value& e : list.items) {
+    for (const json::Value& e : list.items()) {
         r.onlyKeys(e, {"name", "divisions", "rings", "depth", "queryRange", "separation"}, "an agent kind");
         const json::Value& name = r.required(e, "name", Kind::String);
-        if (name.string.empty()) r.fail(name, "an agent kind needs a name");
-        if (out.find(name.string) >= 0)
-            r.fail(name, "agent kind " + json::quote(name.string) + " is defined twice");
-        NavAgentKind k = medium(name.string);
+        if (name.string().empty()) r.fail(name, "an agent kind needs a name");
+        if (out.find(name.string()) >= 0)
+            r.fail(name, "agent kind " + json::quote(name.string()) + " is defined twice");
+        NavAgentKind k = medium(std::string(name.string()));
         auto count = [&](std::string_view key, int lo, int hi, int& into) {
             const json::Value* v = r.optional(e, key, Kind::Number);
             if (!v) return;
