@@ -11,6 +11,8 @@
 //   60 degrees.
 // - Renderers: every active and enabled `Renderer` whose mesh names a
 //   primitive, except those on an object with a `Line` (the line draws it).
+//   Its scale is its object's world scale times its own `size`, its centre
+//   its `center` in the object's space.
 //   A renderer casts a shadow unless it is a plane or reaches below the
 //   ground (its centre less half its largest scale is below -0.25): the
 //   ground itself.
@@ -22,6 +24,8 @@
 // - Widgets: the screen's layout (host/ui_layout.h) for the screen size the
 //   front end gave, with what each widget shows.
 // - Debug shapes: those current in the headless debug draw.
+// - Help: the active scene's line of controls ("help" in its content), empty
+//   when it names none.
 //
 // Poses are the world poses after the frame. A renderer or fragment that
 // rides a body the physics moves (`ridesBody`) is where a pose between the
@@ -126,6 +130,7 @@ struct RenderView {
     std::vector<ViewFragment> fragments;
     std::vector<ViewWidget> widgets;     // in drawing order
     std::vector<DebugShape> debugShapes; // in the order they were drawn
+    std::string help;
 };
 
 } // namespace host

@@ -5,6 +5,7 @@
 #include "hero_fixture.h"
 #include "support/scratch_folder.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -170,4 +171,41 @@ TEST_F(HeroParkTest, TheParkSwordComboAndRifleShotsPlay) {
     step(25);
     EXPECT_EQ(anim.currentState(0).name, "MoveTree.Move");
     EXPECT_FALSE(anim.getBool("Attack1"));
+}
+
+// The hero is drawn limb by limb: one shape on each bone, carried by the
+// bone's pose, so a ragdoll's fall shows as the limbs' own.
+TEST_F(HeroParkTest, TheViewDrawsOneShapePerBoneAtItsPose) {
+    const std::vector<std::string> bones = {"pelvis",     "spine",      "head",   "upperarm_l", "lowerarm_l",
+                                            "upperarm_r", "lowerarm_r", "thigh_l", "calf_l",     "foot_l",
+                                            "thigh_r",    "calf_r",     "foot_r"};
+    load("Hero Park");
+    step(25);
+    auto shapesAtBones = [&] {
+        std::map<std::string, int> count;
+        for (const host::ViewRenderer& r : engine().renderView(640, 360).renderers) {
+            if (!r.object->transform().isChildOf(object("Hero").transform())) continue;
+            const std::string& name = r.object->name();
+            if (std::find(bones.begin(), bones.end(), name) == bones.end()) continue;
+            ++count[name];
+            const host::Transform& t = r.object->transform();
+            const auto* renderer = r.object->getComponent<host::Renderer>();
+            EXPECT_EQ(r.position, t.transformPoint(renderer->center)) << name;
+            EXPECT_EQ(r.rotation, t.rotation()) << name;
+            EXPECT_EQ(r.scale, host::scale(t.lossyScale(), renderer->size)) << name;
+        }
+        for (const std::string& b : bones)
+            EXPECT_EQ(count[b], 1) << b;
+    };
+    shapesAtBones();
+
+    // Dropped from high up, the hero goes limp and lies on the ground.
+    object("Hero").transform().setPosition({-20, 30, -20});
+    const HeroCtrl& h = *object("Hero").getComponent<HeroCtrl>();
+    for (int i = 0; i < 300 && h.baseState != BaseState::PhysX; ++i)
+        step();
+    ASSERT_EQ(h.baseState, BaseState::PhysX);
+    step(150);
+    shapesAtBones();
+    EXPECT_LT(object("Hero/root/pelvis/spine/head").transform().position().y, 0.8f) << "lying down";
 }

@@ -4,9 +4,11 @@
 #include "engine/content/content_error.h"
 #include "engine/content/content_reader.h"
 #include "engine/content/json.h"
+#include "engine/content/unseen_colliders.h"
 #include "engine/navigation/nav_bake.h"
 #include "host/animation.h"
 #include "host/audio.h"
+#include "host/log.h"
 #include "host/material.h"
 #include "host/ui.h"
 
@@ -216,6 +218,10 @@ std::unique_ptr<Content> Content::open(const fs::path& root) {
                 sr.fail(aliases->items[i],
                         "scene name " + json::quote(scene->aliases[i]) + " is defined twice");
         c->scenes_.push_back({scene->name, scene->aliases, f});
+        for (std::string& w : unseenColliders(*scene)) {
+            host::logWarning(w);
+            c->warnings_.push_back(std::move(w));
+        }
     }
     if (!c->findScene(c->bootstrap_))
         r.fail(bootstrap, "bootstrap scene " + json::quote(c->bootstrap_) + " does not exist");

@@ -37,6 +37,7 @@ struct ComponentRecord {
     const host::TypeInfo* type = nullptr;
     bool enabled = true;
     std::vector<FieldRecord> fields;
+    const json::Value* source = nullptr;
 };
 
 struct ObjectRecord {
@@ -56,6 +57,7 @@ struct ObjectRecord {
 struct SceneRecord {
     std::string name;
     std::vector<std::string> aliases;
+    std::string help; // the controls a front end shows while it is active
     std::string file;
     std::unique_ptr<json::Value> document;
     std::vector<ObjectRecord> roots;

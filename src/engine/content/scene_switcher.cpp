@@ -89,6 +89,7 @@ void SceneSwitcher::switchNow(host::World& world, const SceneRecord& scene) {
         static_cast<NavigationSystem*>(nav)->sceneLoading(scene.navMesh);
     buildScene(world, scene);
     active_ = scene.name;
+    help_ = scene.help;
     std::erase_if(listeners_, [](const Listener& l) { return !host::Slots::resolve(l.owner); });
     const auto listeners = listeners_;
     for (const Listener& l : listeners)

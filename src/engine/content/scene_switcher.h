@@ -34,6 +34,8 @@ public:
     void load(std::string_view name) override;
     host::SceneLoad loadAsync(std::string_view name) override;
     const std::string& activeName() const override { return active_; }
+    // The active scene's line of controls for a front end to show.
+    const std::string& help() const { return help_; }
     void addLoadedListener(host::Component& owner, std::function<void(const std::string&)> listener) override;
 
     // Replaces the scene at once (start-up and tests).
@@ -68,6 +70,7 @@ private:
 
     const Content* content_;
     std::string active_;
+    std::string help_;
     std::deque<Pending> pending_;
     // Parses of replaced background loads, kept until their threads end.
     std::vector<Parsing> abandoned_;

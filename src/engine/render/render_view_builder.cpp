@@ -1,5 +1,6 @@
 #include "engine/render/render_view_builder.h"
 
+#include "engine/content/scene_switcher.h"
 #include "engine/host_access.h"
 #include "engine/world/world_impl.h"
 #include "host/line.h"
@@ -40,10 +41,9 @@ bool ridesBody(const host::GameObject& o) {
     return false;
 }
 
-bool castsOnGround(const host::Transform& t) {
-    const Vec3 s = t.lossyScale();
-    const float reach = 0.5f * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
-    return t.position().y - reach > -0.25f;
+bool castsOnGround(Vec3 position, Vec3 scale) {
+    const float reach = 0.5f * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+    return position.y - reach > -0.25f;
 }
 
 bool hasOwnText(const host::GameObject& o) {
@@ -109,14 +109,17 @@ host::RenderView buildRenderView(host::World& world, float screenWidth, float sc
     view.screenWidth = screenWidth;
     view.screenHeight = screenHeight;
     view.camera = chooseCamera(world);
+    if (const SceneSwitcher* scenes = HostAccess::impl(world).scenes.get()) view.help = scenes->help();
     for (host::Component* c : all<host::Renderer>(world)) {
         auto* r = static_cast<host::Renderer*>(c);
         const auto mesh = r->primitive();
         if (!mesh || !r->isActiveAndEnabled() || r->gameObject().getComponent<host::Line>()) continue;
         const host::Transform& t = r->transform();
-        view.renderers.push_back(
-            {&r->gameObject(), *mesh, t.position(), t.rotation(), t.lossyScale(), materialOf(r->material),
-             *mesh != host::PrimitiveMesh::Plane && castsOnGround(t), ridesBody(r->gameObject())});
+        const Vec3 position = t.transformPoint(r->center);
+        const Vec3 scale = host::scale(t.lossyScale(), r->size);
+        view.renderers.push_back({&r->gameObject(), *mesh, position, t.rotation(), scale, materialOf(r->material),
+                                  *mesh != host::PrimitiveMesh::Plane && castsOnGround(position, scale),
+                                  ridesBody(r->gameObject())});
     }
     for (host::Component* c : all<host::Line>(world)) {
         if (!c->isActiveAndEnabled()) continue;
