@@ -1,5 +1,6 @@
 // The render view: which objects a front end draws, through which camera,
 // and where.
+#include "engine/content/content.h"
 #include "host/game_object.h"
 #include "host/line.h"
 #include "host/material.h"
@@ -216,6 +217,32 @@ TEST_F(RenderViewTest, HoldsTheDebugDrawsCurrentShapes) {
     ASSERT_EQ(view().debugShapes.size(), 2u);
     EXPECT_EQ(view().debugShapes[0].kind, host::DebugShape::Kind::Sphere);
     EXPECT_EQ(view().debugShapes[1].text, "here");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RenderViewTest, ShowsTheActiveScenesHelpLine) {
+    load(R"({"name": "keys", "help": "W A S D move  F1 overlay", "objects": []})");
+    step();
+    EXPECT_EQ(view().help, "W A S D move  F1 overlay");
+    load(R"({"name": "quiet", "objects": []})");
+    step();
+    EXPECT_EQ(view().help, "") << "a scene without one shows none";
+}
+
+// The keyboard scenes list their own keys; the phone game keeps its line.
+TEST(SceneHelp, EachSceneOfTheContentNamesItsKeys) {
+    const auto content = engine::Content::open(testing_support::contentDir());
+    for (const auto& [scene, words] : {std::pair{"Hero Park", "double tap W A S D evade"},
+                                       std::pair{"Outpost", "Q R lean"}, std::pair{"GamePlay", "A robot>car"},
+                                       std::pair{"mainmenu", "F1 overlay"}}) {
+        const engine::SceneEntry* entry = content->findScene(scene);
+        ASSERT_NE(entry, nullptr) << scene;
+        const std::string help = content->parse(*entry)->help;
+        EXPECT_NE(help.find(words), std::string::npos) << scene << ": " << help;
+    }
 }
 
 } // namespace
