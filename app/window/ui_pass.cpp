@@ -249,7 +249,8 @@ void UiPass::draw(const host::RenderView& view, const app::UiPointer& pointer, i
     // One line across the window: smaller in a narrow one, and on two lines only below a readable size.
     if (const std::string& help = view.help; !help.empty()) {
         float px = std::max(11.0f, h / 48);
-        if (const float line = font_->width(help, px); line > w * 0.98f) px = std::max(9.0f, px * w * 0.98f / line);
+        if (const float line = font_->width(help, px); line > w * 0.98f)
+            px = std::max(9.0f, px * w * 0.98f / line);
         const float lines = font_->width(help, px) > w * 0.98f ? 2 : 1;
         const float tall = px * 1.3f * lines + px * 0.3f;
         batch.rect({0, h - tall, w, tall}, {0, 0, 0, 0.35f});

@@ -28,7 +28,9 @@ protected:
                                 {"name": "Hit Marker", "components": [{"type": "RectTransform", "size": [12, 12]}, {"type": "Image"}]}]})");
         seconds(0.5f);
     }
-    std::string text(const std::string& name) { return object("HUD/" + name).getComponent<host::Text>()->text; }
+    std::string text(const std::string& name) {
+        return object("HUD/" + name).getComponent<host::Text>()->text;
+    }
     float marker() { return object("HUD/Hit Marker").getComponent<host::Image>()->color.a; }
     PlayerState& state() { return *player().getComponent<PlayerState>(); }
     void aimAt(float yaw) {

@@ -235,9 +235,9 @@ TEST_F(RenderViewTest, ShowsTheActiveScenesHelpLine) {
 // The keyboard scenes list their own keys; the phone game keeps its line.
 TEST(SceneHelp, EachSceneOfTheContentNamesItsKeys) {
     const auto content = engine::Content::open(testing_support::contentDir());
-    for (const auto& [scene, words] : {std::pair{"Hero Park", "double tap W A S D evade"},
-                                       std::pair{"Outpost", "Q R lean"}, std::pair{"GamePlay", "A robot>car"},
-                                       std::pair{"mainmenu", "F1 overlay"}}) {
+    for (const auto& [scene, words] :
+         {std::pair{"Hero Park", "double tap W A S D evade"}, std::pair{"Outpost", "Q R lean"},
+          std::pair{"GamePlay", "A robot>car"}, std::pair{"mainmenu", "F1 overlay"}}) {
         const engine::SceneEntry* entry = content->findScene(scene);
         ASSERT_NE(entry, nullptr) << scene;
         const std::string help = content->parse(*entry)->help;

@@ -18,12 +18,13 @@ struct Case {
 constexpr const char* kBox = R"({"type": "BoxCollider", "size": [10, 3, 0.6]})";
 
 std::string wall(const std::string& fields, const std::string& components, const std::string& children = "") {
-    return R"({"name": "Wall", "position": [0, 1.5, 6])" + fields + R"(, "components": [)" + kBox + components +
-           "]" + (children.empty() ? "" : R"(, "children": [)" + children + "]") + "}";
+    return R"({"name": "Wall", "position": [0, 1.5, 6])" + fields + R"(, "components": [)" + kBox +
+           components + "]" + (children.empty() ? "" : R"(, "children": [)" + children + "]") + "}";
 }
 
 std::string child(const std::string& pose, const std::string& renderer) {
-    return R"({"name": "Mesh")" + pose + R"(, "components": [{"type": "Renderer", "mesh": "box")" + renderer + "}]}";
+    return R"({"name": "Mesh")" + pose + R"(, "components": [{"type": "Renderer", "mesh": "box")" + renderer +
+           "}]}";
 }
 
 class UnseenColliders : public ::testing::TestWithParam<Case> {};
@@ -34,8 +35,8 @@ TEST_P(UnseenColliders, WarnNamingFileAndLineOnlyForAWallWithoutItsShape) {
     const auto root = scratch.path();
     const auto scene = root / "scenes" / "walls.json";
     testing_support::writeFile(root / "content.json", R"({"bootstrap": "Walls"})");
-    testing_support::writeFile(scene, std::string("{\"name\": \"Walls\", \"objects\": [\n{\"name\": \"A\"},\n") +
-                                          c.wall + "\n]}");
+    testing_support::writeFile(
+        scene, std::string("{\"name\": \"Walls\", \"objects\": [\n{\"name\": \"A\"},\n") + c.wall + "\n]}");
     const auto content = engine::Content::open(root);
     if (!c.warns) {
         EXPECT_TRUE(content->warnings().empty()) << content->warnings().front();
@@ -52,18 +53,22 @@ std::vector<Case> cases() {
     return {
         {"NoRenderer", wall("", ""), true},
         {"UnitBox", wall("", R"(, {"type": "Renderer", "mesh": "box"})"), true},
-        {"SizedRendererOnIt", wall("", R"(, {"type": "Renderer", "mesh": "box", "size": [10, 3, 0.6]})"), false},
+        {"SizedRendererOnIt", wall("", R"(, {"type": "Renderer", "mesh": "box", "size": [10, 3, 0.6]})"),
+         false},
         {"ScaledChildWithinAQuarter", wall("", "", scaled), false},
-        {"TurnedChild", wall("", "", child(R"(, "rotation": [0, 90, 0])", R"(, "size": [0.6, 3, 10])")), false},
-        {"ChildOffItsPlace", wall("", "", child(R"(, "position": [0, 3, 0])", R"(, "size": [10, 3, 0.6])")), true},
+        {"TurnedChild", wall("", "", child(R"(, "rotation": [0, 90, 0])", R"(, "size": [0.6, 3, 10])")),
+         false},
+        {"ChildOffItsPlace", wall("", "", child(R"(, "position": [0, 3, 0])", R"(, "size": [10, 3, 0.6])")),
+         true},
         {"OnlyAGrandchild", wall("", "", R"({"name": "Holder", "children": [)" + scaled + "]}"), true},
-        {"DisabledRenderer", wall("", R"(, {"type": "Renderer", "enabled": false, "size": [10, 3, 0.6]})"), true},
+        {"DisabledRenderer", wall("", R"(, {"type": "Renderer", "enabled": false, "size": [10, 3, 0.6]})"),
+         true},
         {"Trigger",
          R"({"name": "Wall", "components": [{"type": "BoxCollider", "size": [10, 3, 0.6], "isTrigger": true}]})",
          false},
         {"OnABody", wall("", R"(, {"type": "Rigidbody"})"), false},
-        {"OutOfReachAbove", R"({"name": "Wall", "position": [0, 40, 0], "components": [)" + std::string(kBox) + "]}",
-         false},
+        {"OutOfReachAbove",
+         R"({"name": "Wall", "position": [0, 40, 0], "components": [)" + std::string(kBox) + "]}", false},
         {"Inactive", wall(R"(, "active": false)", ""), false},
     };
 }

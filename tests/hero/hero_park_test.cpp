@@ -176,7 +176,7 @@ TEST_F(HeroParkTest, TheParkSwordComboAndRifleShotsPlay) {
 // The hero is drawn limb by limb: one shape on each bone, carried by the
 // bone's pose, so a ragdoll's fall shows as the limbs' own.
 TEST_F(HeroParkTest, TheViewDrawsOneShapePerBoneAtItsPose) {
-    const std::vector<std::string> bones = {"pelvis",     "spine",      "head",   "upperarm_l", "lowerarm_l",
+    const std::vector<std::string> bones = {"pelvis",     "spine",      "head",    "upperarm_l", "lowerarm_l",
                                             "upperarm_r", "lowerarm_r", "thigh_l", "calf_l",     "foot_l",
                                             "thigh_r",    "calf_r",     "foot_r"};
     load("Hero Park");

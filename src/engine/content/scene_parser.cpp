@@ -30,7 +30,8 @@ public:
         const json::Value& root = *doc;
         reader_.onlyKeys(root, {"name", "aliases", "help", "objects"}, "a scene");
         scene->name = member(root, "name", Kind::String).string;
-        if (const json::Value* help = reader_.optional(root, "help", Kind::String)) scene->help = help->string;
+        if (const json::Value* help = reader_.optional(root, "help", Kind::String))
+            scene->help = help->string;
         if (const json::Value* aliases = reader_.optional(root, "aliases", Kind::Array))
             for (const json::Value& a : aliases->items)
                 scene->aliases.push_back(reader_.expect(a, Kind::String, "an alias").string);

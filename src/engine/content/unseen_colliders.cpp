@@ -107,7 +107,8 @@ struct Walk {
         if (box && box->enabled && !onBody && !field<bool>(*box, "isTrigger").value_or(false)) {
             const Vec3 center = field<Vec3>(*box, "center").value_or(Vec3{});
             const Vec3 size = field<Vec3>(*box, "size").value_or(Vec3::one());
-            if (boxBounds(pose, center, size).min.y < kReachHeight && !seen(o, boxBounds(Pose{}, center, size))) {
+            if (boxBounds(pose, center, size).min.y < kReachHeight &&
+                !seen(o, boxBounds(Pose{}, center, size))) {
                 const json::Value& at = *box->source;
                 out.push_back(scene.file + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) +
                               ": the solid collider of " + json::quote(o.name) +

@@ -117,7 +117,8 @@ host::RenderView buildRenderView(host::World& world, float screenWidth, float sc
         const host::Transform& t = r->transform();
         const Vec3 position = t.transformPoint(r->center);
         const Vec3 scale = host::scale(t.lossyScale(), r->size);
-        view.renderers.push_back({&r->gameObject(), *mesh, position, t.rotation(), scale, materialOf(r->material),
+        view.renderers.push_back({&r->gameObject(), *mesh, position, t.rotation(), scale,
+                                  materialOf(r->material),
                                   *mesh != host::PrimitiveMesh::Plane && castsOnGround(position, scale),
                                   ridesBody(r->gameObject())});
     }

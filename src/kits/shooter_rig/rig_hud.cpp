@@ -24,7 +24,8 @@ void RigHud::update() {
     const PlayerWeapon* weapon = weapons ? weapons->currentWeapon() : nullptr;
     if (weaponText) weaponText->text = weapon ? weapon->gameObject().name() : "";
     if (hitMarker) {
-        const float since = static_cast<float>(world().time().time()) - (weapon ? weapon->lastHitTime : -1e9f);
+        const float since =
+            static_cast<float>(world().time().time()) - (weapon ? weapon->lastHitTime : -1e9f);
         hitMarker->color.a = markerTime > 0 ? host::clamp01(1 - since / markerTime) : 0;
     }
 }
