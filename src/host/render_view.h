@@ -12,9 +12,10 @@
 // - Renderers: every active and enabled `Renderer` whose mesh names a
 //   primitive, except those on an object with a `Line` (the line draws it).
 //   Its scale is its object's world scale times its own `size`, its centre
-//   its `center` in the object's space.
+//   its `center` in the object's space. One whose primitive's box holds the
+//   camera is left out: a body seen from its own eyes would hide the view.
 //   A renderer casts a shadow unless it is a plane or reaches below the
-//   ground (its centre less half its largest scale is below -0.25): the
+//   ground (the lowest point of its primitive's box is below -0.25): the
 //   ground itself.
 // - Lines: every active and enabled `Line`, in world space.
 // - Fragments: the pieces of a broken body carry a box collider and no

@@ -41,9 +41,35 @@ bool ridesBody(const host::GameObject& o) {
     return false;
 }
 
-bool castsOnGround(Vec3 position, Vec3 scale) {
-    const float reach = 0.5f * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
-    return position.y - reach > -0.25f;
+// The unit primitive's half extent along each axis.
+Vec3 halfExtent(host::PrimitiveMesh mesh) {
+    switch (mesh) {
+    case host::PrimitiveMesh::Capsule:
+    case host::PrimitiveMesh::Cylinder:
+        return {0.5f, 1, 0.5f};
+    case host::PrimitiveMesh::Plane:
+        return {5, 0, 5};
+    default:
+        return {0.5f, 0.5f, 0.5f};
+    }
+}
+
+// Within the primitive's box: a body seen from its own eyes would hide the view.
+bool holds(const host::ViewRenderer& r, Vec3 point) {
+    const Vec3 local = r.rotation.inverse() * (point - r.position);
+    const Vec3 half = host::scale(r.scale, halfExtent(r.mesh));
+    return std::fabs(local.x) < std::fabs(half.x) && std::fabs(local.y) < std::fabs(half.y) &&
+           std::fabs(local.z) < std::fabs(half.z);
+}
+
+// Its lowest point is above the ground's depth; a plane is the ground.
+bool castsOnGround(const host::ViewRenderer& r) {
+    if (r.mesh == host::PrimitiveMesh::Plane) return false;
+    const Vec3 half = host::scale(r.scale, halfExtent(r.mesh));
+    const float reach = std::fabs((r.rotation * Vec3::right()).y * half.x) +
+                        std::fabs((r.rotation * Vec3::up()).y * half.y) +
+                        std::fabs((r.rotation * Vec3::forward()).y * half.z);
+    return r.position.y - reach > -0.25f;
 }
 
 bool hasOwnText(const host::GameObject& o) {
@@ -117,10 +143,11 @@ host::RenderView buildRenderView(host::World& world, float screenWidth, float sc
         const host::Transform& t = r->transform();
         const Vec3 position = t.transformPoint(r->center);
         const Vec3 scale = host::scale(t.lossyScale(), r->size);
-        view.renderers.push_back({&r->gameObject(), *mesh, position, t.rotation(), scale,
-                                  materialOf(r->material),
-                                  *mesh != host::PrimitiveMesh::Plane && castsOnGround(position, scale),
-                                  ridesBody(r->gameObject())});
+        host::ViewRenderer shape{
+            &r->gameObject(),          *mesh, position, t.rotation(), scale, materialOf(r->material), true,
+            ridesBody(r->gameObject())};
+        shape.castsShadow = castsOnGround(shape);
+        if (!holds(shape, view.camera.position)) view.renderers.push_back(shape);
     }
     for (host::Component* c : all<host::Line>(world)) {
         if (!c->isActiveAndEnabled()) continue;
