@@ -14,11 +14,6 @@ namespace window {
 
 namespace {
 
-constexpr const char* kHelpLine =
-    "Arrows/W move, drive  Space jump  C crouch  Shift walk  Q fire  A robot>car  S car>robot  "
-    "D robot>lion  F lion>robot (in any form), held at a car door: in/out  "
-    "Click buttons, drag the stick  F1 overlay";
-
 host::Color tint(host::Color art, host::Color by) {
     return {art.r * by.r, art.g * by.g, art.b * by.b, art.a * by.a};
 }
@@ -270,15 +265,17 @@ void UiPass::draw(const host::RenderView& view, const app::UiPointer& pointer, i
         if (e.button && !e.hasOwnText) paint.label(e);
         if (e.stick) paint.stick(e, *e.stick);
     }
-    // The controls, along the bottom edge over everything the game draws.
+    // The scene's controls, along the bottom edge over everything the game draws.
     // One line across the window: smaller in a narrow one, and on two lines only below a readable size.
-    float px = std::max(11.0f, h / 48);
-    if (const float line = font_->width(kHelpLine, px); line > w * 0.98f)
-        px = std::max(9.0f, px * w * 0.98f / line);
-    const float lines = font_->width(kHelpLine, px) > w * 0.98f ? 2 : 1;
-    const float tall = px * 1.3f * lines + px * 0.3f;
-    batch.rect({0, h - tall, w, tall}, {0, 0, 0, 0.35f});
-    batch.text(kHelpLine, {0, h - tall, w, tall}, px, Align::Center, {1, 1, 1, 0.85f});
+    if (const std::string& help = view.help; !help.empty()) {
+        float px = std::max(11.0f, h / 48);
+        if (const float line = font_->width(help, px); line > w * 0.98f)
+            px = std::max(9.0f, px * w * 0.98f / line);
+        const float lines = font_->width(help, px) > w * 0.98f ? 2 : 1;
+        const float tall = px * 1.3f * lines + px * 0.3f;
+        batch.rect({0, h - tall, w, tall}, {0, 0, 0, 0.35f});
+        batch.text(help, {0, h - tall, w, tall}, px, Align::Center, {1, 1, 1, 0.85f});
+    }
     gpu_->draw(batch.vertices(), width, height);
 }
 

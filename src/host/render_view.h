@@ -11,8 +11,11 @@
 //   60 degrees.
 // - Renderers: every active and enabled `Renderer` whose mesh names a
 //   primitive, except those on an object with a `Line` (the line draws it).
+//   Its scale is its object's world scale times its own `size`, its centre
+//   its `center` in the object's space. One whose primitive's box holds the
+//   camera is left out: a body seen from its own eyes would hide the view.
 //   A renderer casts a shadow unless it is a plane or reaches below the
-//   ground (its centre less half its largest scale is below -0.25): the
+//   ground (the lowest point of its primitive's box is below -0.25): the
 //   ground itself.
 // - Lines: every active and enabled `Line`, in world space.
 // - Fragments: the pieces of a broken body carry a box collider and no
@@ -22,6 +25,8 @@
 // - Widgets: the screen's layout (host/ui_layout.h) for the screen size the
 //   front end gave, with what each widget shows.
 // - Debug shapes: those current in the headless debug draw.
+// - Help: the active scene's line of controls ("help" in its content), empty
+//   when it names none.
 //
 // Poses are the world poses after the frame, but a renderer or fragment
 // that rides a body the physics moves (`ridesBody`) is drawn with the body
@@ -130,6 +135,7 @@ struct RenderView {
     std::vector<ViewFragment> fragments;
     std::vector<ViewWidget> widgets;     // in drawing order
     std::vector<DebugShape> debugShapes; // in the order they were drawn
+    std::string help;
 };
 
 } // namespace host

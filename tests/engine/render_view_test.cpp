@@ -1,5 +1,6 @@
 // The render view: which objects a front end draws, through which camera,
 // and where.
+#include "engine/content/content.h"
 #include "engine/engine.h"
 #include "host/game_object.h"
 #include "host/line.h"
@@ -192,6 +193,34 @@ TEST_F(RenderViewTest, BodiesAreDrawnBetweenTheirLastTwoSteps) {
     EXPECT_EQ(repeats, 3) << "one frame in six takes no step";
 }
 
+// A renderer's own size and centre ride its object's pose and scale; a shape
+// around the camera (the player's body seen from its eyes) is left out.
+TEST_F(RenderViewTest, RenderersCarryTheirOwnSizeAndHideAroundTheCamera) {
+    load(R"({"name": "sized", "objects": [
+      {"name": "Wall", "position": [0, 1.5, 6], "rotation": [0, 90, 0], "scale": [2, 1, 1], "components": [
+        {"type": "Renderer", "size": [10, 3, 0.6], "center": [1, 0, 0]}]},
+      {"name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "Renderer", "size": [60, 1, 60]}]},
+      {"name": "Main Camera", "tag": "MainCamera", "position": [20, 1.6, 0]},
+      {"name": "Body", "position": [20, 0, 0], "components": [
+        {"type": "Renderer", "mesh": "capsule", "center": [0, 1, 0], "size": [0.8, 1, 0.8]}]},
+      {"name": "Beside", "position": [21, 0, 0], "components": [
+        {"type": "Renderer", "mesh": "capsule", "center": [0, 1, 0], "size": [0.8, 1, 0.8]}]}
+    ]})");
+    step();
+    std::vector<std::string> names;
+    for (const host::ViewRenderer& r : view().renderers)
+        names.push_back(r.object->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Wall", "Floor", "Beside"}));
+    const host::ViewRenderer& wall = view().renderers[0];
+    EXPECT_EQ(wall.scale, (host::Vec3{20, 3, 0.6f}));
+    // The centre is in the object's space: scaled by 2 along its x, turned to the world's -z.
+    EXPECT_NEAR(wall.position.x, 0, 1e-5f);
+    EXPECT_NEAR(wall.position.z, 4, 1e-5f);
+    // A long wall standing on the ground casts; a wide floor is the ground.
+    EXPECT_TRUE(wall.castsShadow);
+    EXPECT_FALSE(view().renderers[1].castsShadow);
+}
+
 TEST_F(RenderViewTest, WidgetsCarryTheirRectsAndWhatTheyShow) {
     load(R"({"name": "hud", "objects": [
       {"name": "HUD", "components": [{"type": "Canvas"}], "children": [
@@ -253,6 +282,32 @@ TEST_F(RenderViewTest, HoldsTheDebugDrawsCurrentShapes) {
     ASSERT_EQ(view().debugShapes.size(), 2u);
     EXPECT_EQ(view().debugShapes[0].kind, host::DebugShape::Kind::Sphere);
     EXPECT_EQ(view().debugShapes[1].text, "here");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RenderViewTest, ShowsTheActiveScenesHelpLine) {
+    load(R"({"name": "keys", "help": "W A S D move  F1 overlay", "objects": []})");
+    step();
+    EXPECT_EQ(view().help, "W A S D move  F1 overlay");
+    load(R"({"name": "quiet", "objects": []})");
+    step();
+    EXPECT_EQ(view().help, "") << "a scene without one shows none";
+}
+
+// The keyboard scenes list their own keys; the phone game keeps its line.
+TEST(SceneHelp, EachSceneOfTheContentNamesItsKeys) {
+    const auto content = engine::Content::open(testing_support::contentDir());
+    for (const auto& [scene, words] :
+         {std::pair{"Hero Park", "double tap W A S D evade"}, std::pair{"Outpost", "Q R lean"},
+          std::pair{"GamePlay", "A robot>car"}, std::pair{"mainmenu", "F1 overlay"}}) {
+        const engine::SceneEntry* entry = content->findScene(scene);
+        ASSERT_NE(entry, nullptr) << scene;
+        const std::string help = content->parse(*entry)->help;
+        EXPECT_NE(help.find(words), std::string::npos) << scene << ": " << help;
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "hero_fixture.h"
 #include "support/scratch_folder.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -172,4 +173,42 @@ TEST_F(HeroParkTest, TheParkSwordComboAndRifleShotsPlay) {
     step(25);
     EXPECT_EQ(anim.currentState(0).name, "MoveTree.Move");
     EXPECT_FALSE(anim.getBool("Attack1"));
+}
+
+// The hero is drawn limb by limb: one shape on each bone, carried by the
+// bone's pose, so a ragdoll's fall shows as the limbs' own.
+TEST_F(HeroParkTest, TheViewDrawsOneShapePerBoneAtItsPose) {
+    const std::vector<std::string> bones = {"pelvis",     "spine",      "head",    "upperarm_l", "lowerarm_l",
+                                            "upperarm_r", "lowerarm_r", "thigh_l", "calf_l",     "foot_l",
+                                            "thigh_r",    "calf_r",     "foot_r"};
+    load("Hero Park");
+    step(25);
+    auto shapesAtBones = [&] {
+        std::map<std::string, int> count;
+        for (const host::ViewRenderer& r : engine().renderView(640, 360).renderers) {
+            if (!r.object->transform().isChildOf(object("Hero").transform())) continue;
+            const std::string& name = r.object->name();
+            if (std::find(bones.begin(), bones.end(), name) == bones.end()) continue;
+            ++count[name];
+            const host::Transform& t = r.object->transform();
+            const auto* renderer = r.object->getComponent<host::Renderer>();
+            // Drawn between the last two physics steps where a bone rides a body: within a step of its pose.
+            EXPECT_LT((r.position - t.transformPoint(renderer->center)).magnitude(), 0.05f) << name;
+            EXPECT_LT(host::angle(r.rotation, t.rotation()), 10.0f) << name;
+            EXPECT_EQ(r.scale, host::scale(t.lossyScale(), renderer->size)) << name;
+        }
+        for (const std::string& b : bones)
+            EXPECT_EQ(count[b], 1) << b;
+    };
+    shapesAtBones();
+
+    // Dropped from high up, the hero goes limp and lies on the ground.
+    object("Hero").transform().setPosition({-20, 30, -20});
+    const HeroCtrl& h = *object("Hero").getComponent<HeroCtrl>();
+    for (int i = 0; i < 300 && h.baseState != BaseState::PhysX; ++i)
+        step();
+    ASSERT_EQ(h.baseState, BaseState::PhysX);
+    step(150);
+    shapesAtBones();
+    EXPECT_LT(object("Hero/root/pelvis/spine/head").transform().position().y, 0.8f) << "lying down";
 }

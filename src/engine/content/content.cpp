@@ -4,10 +4,12 @@
 #include "engine/content/content_error.h"
 #include "engine/content/content_reader.h"
 #include "engine/content/json.h"
+#include "engine/content/unseen_colliders.h"
 #include "engine/navigation/nav_bake.h"
 #include "host/animation.h"
 #include "host/audio.h"
 #include "host/file_read.h"
+#include "host/log.h"
 #include "host/material.h"
 #include "host/ui.h"
 
@@ -236,6 +238,10 @@ std::unique_ptr<Content> Content::open(const fs::path& root, NavBakes bakes) {
         // A bad bake refuses the start, whichever scene it belongs to.
         if (bakes == NavBakes::Check) loadSceneNavBake(*scene, root, f);
         c->scenes_.push_back({scene->name, scene->aliases, f});
+        for (std::string& w : unseenColliders(*scene)) {
+            host::logWarning(w);
+            c->warnings_.push_back(std::move(w));
+        }
     }
     if (!c->findScene(c->bootstrap_))
         r.fail(bootstrap, "bootstrap scene " + json::quote(c->bootstrap_) + " does not exist");

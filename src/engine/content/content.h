@@ -42,6 +42,9 @@ public:
     const ApplicationSettings& application() const { return application_; }
     const std::string& bootstrapScene() const { return bootstrap_; }
     const SceneContext& sceneContext() const { return context_; }
+    // What loads but looks wrong (unseen_colliders.h), each also written to
+    // the log as a warning when the content opens.
+    const std::vector<std::string>& warnings() const { return warnings_; }
     const std::vector<SceneEntry>& scenes() const { return scenes_; }
 
     // By name or alias, exactly.
@@ -57,6 +60,7 @@ private:
     std::string bootstrap_;
     SceneContext context_;
     std::vector<SceneEntry> scenes_;
+    std::vector<std::string> warnings_;
 };
 
 } // namespace engine

@@ -28,8 +28,11 @@ public:
         auto scene = std::make_unique<SceneRecord>();
         scene->file = reader_.file();
         const json::Value& root = *doc;
-        reader_.onlyKeys(root, {"name", "aliases", "targetFrameRate", "pointer", "objects"}, "a scene");
+        reader_.onlyKeys(root, {"name", "aliases", "targetFrameRate", "pointer", "help", "objects"},
+                         "a scene");
         scene->name = member(root, "name", Kind::String).string();
+        if (const json::Value* help = reader_.optional(root, "help", Kind::String))
+            scene->help = std::string(help->string());
         if (const json::Value* aliases = reader_.optional(root, "aliases", Kind::Array))
             for (const json::Value& a : aliases->items())
                 scene->aliases.emplace_back(reader_.expect(a, Kind::String, "an alias").string());
@@ -107,6 +110,7 @@ private:
         reader_.expect(v, Kind::Object, "a component");
         const std::string typeName(member(v, "type", Kind::String).string());
         ComponentRecord c;
+        c.source = &v;
         c.type = host::findType(typeName);
         if (!c.type) fail(*v.find("type"), "unknown component kind " + json::quote(typeName));
         if (!c.type->create)

@@ -38,6 +38,7 @@ struct ComponentRecord {
     const host::TypeInfo* type = nullptr;
     bool enabled = true;
     std::vector<FieldRecord> fields;
+    const json::Value* source = nullptr;
 };
 
 struct ObjectRecord {
@@ -60,6 +61,7 @@ struct SceneRecord {
     // The frame rate the scene is played at, set on load; 0: it leaves the rate as it is.
     int targetFrameRate = 0;
     host::PointerUse pointer = host::PointerUse::Touch;
+    std::string help; // the controls a front end shows while it is active
     std::string file;
     std::unique_ptr<json::Document> document;
     std::vector<ObjectRecord> roots;

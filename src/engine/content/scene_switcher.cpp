@@ -93,6 +93,7 @@ void SceneSwitcher::switchNow(host::World& world, const SceneRecord& scene) {
     buildScene(world, scene);
     active_ = scene.name;
     pointer_ = scene.pointer;
+    help_ = scene.help;
     std::erase_if(listeners_, [](const Listener& l) { return !host::Slots::resolve(l.owner); });
     const auto listeners = listeners_;
     for (const Listener& l : listeners)

@@ -35,6 +35,8 @@ public:
     host::SceneLoad loadAsync(std::string_view name) override;
     const std::string& activeName() const override { return active_; }
     host::PointerUse activePointer() const override { return pointer_; }
+    // The active scene's line of controls for a front end to show.
+    const std::string& help() const { return help_; }
     void addLoadedListener(host::Component& owner, std::function<void(const std::string&)> listener) override;
 
     // Replaces the scene at once (start-up and tests).
@@ -74,6 +76,7 @@ private:
     const Content* content_;
     std::string active_;
     host::PointerUse pointer_ = host::PointerUse::Touch;
+    std::string help_;
     std::deque<Pending> pending_;
     // Parses of replaced background loads, kept until their threads end.
     std::vector<Parsing> abandoned_;

@@ -1,5 +1,6 @@
 #include "engine/render/render_view_builder.h"
 
+#include "engine/content/scene_switcher.h"
 #include "engine/host_access.h"
 #include "engine/physics/physics_world.h"
 #include "engine/world/world_impl.h"
@@ -63,10 +64,35 @@ private:
     float fraction_;
 };
 
-bool castsOnGround(const host::Transform& t) {
-    const Vec3 s = t.lossyScale();
-    const float reach = 0.5f * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
-    return t.position().y - reach > -0.25f;
+// The unit primitive's half extent along each axis.
+Vec3 halfExtent(host::PrimitiveMesh mesh) {
+    switch (mesh) {
+    case host::PrimitiveMesh::Capsule:
+    case host::PrimitiveMesh::Cylinder:
+        return {0.5f, 1, 0.5f};
+    case host::PrimitiveMesh::Plane:
+        return {5, 0, 5};
+    default:
+        return {0.5f, 0.5f, 0.5f};
+    }
+}
+
+// Within the primitive's box: a body seen from its own eyes would hide the view.
+bool holds(const host::ViewRenderer& r, Vec3 point) {
+    const Vec3 local = r.rotation.inverse() * (point - r.position);
+    const Vec3 half = host::scale(r.scale, halfExtent(r.mesh));
+    return std::fabs(local.x) < std::fabs(half.x) && std::fabs(local.y) < std::fabs(half.y) &&
+           std::fabs(local.z) < std::fabs(half.z);
+}
+
+// Its lowest point is above the ground's depth; a plane is the ground.
+bool castsOnGround(const host::ViewRenderer& r) {
+    if (r.mesh == host::PrimitiveMesh::Plane) return false;
+    const Vec3 half = host::scale(r.scale, halfExtent(r.mesh));
+    const float reach = std::fabs((r.rotation * Vec3::right()).y * half.x) +
+                        std::fabs((r.rotation * Vec3::up()).y * half.y) +
+                        std::fabs((r.rotation * Vec3::forward()).y * half.z);
+    return r.position.y - reach > -0.25f;
 }
 
 bool hasOwnText(const host::GameObject& o) {
@@ -133,22 +159,21 @@ host::RenderView buildRenderView(host::World& world, float screenWidth, float sc
     view.screenHeight = screenHeight;
     view.camera = chooseCamera(world);
     const Drawn drawn(world);
+    if (const SceneSwitcher* scenes = HostAccess::impl(world).scenes.get()) view.help = scenes->help();
     for (host::Component* c : all<host::Renderer>(world)) {
         auto* r = static_cast<host::Renderer*>(c);
         const auto mesh = r->primitive();
         if (!mesh || !r->isActiveAndEnabled() || r->gameObject().getComponent<host::Line>()) continue;
         const host::Transform& t = r->transform();
         const host::Rigidbody* body = riddenBody(r->gameObject());
-        host::ViewRenderer v{&r->gameObject(),
-                             *mesh,
-                             t.position(),
-                             t.rotation(),
-                             t.lossyScale(),
-                             materialOf(r->material),
-                             *mesh != host::PrimitiveMesh::Plane && castsOnGround(t),
-                             body != nullptr};
-        drawn.place(body, v.position, v.rotation);
-        view.renderers.push_back(v);
+        Vec3 position = t.transformPoint(r->center);
+        host::Quat rotation = t.rotation();
+        drawn.place(body, position, rotation);
+        host::ViewRenderer shape{
+            &r->gameObject(),        *mesh, position,       rotation, host::scale(t.lossyScale(), r->size),
+            materialOf(r->material), true,  body != nullptr};
+        shape.castsShadow = castsOnGround(shape);
+        if (!holds(shape, view.camera.position)) view.renderers.push_back(shape);
     }
     for (host::Component* c : all<host::Line>(world)) {
         if (!c->isActiveAndEnabled()) continue;

@@ -12,7 +12,9 @@ void PlayerWeapon::reflect(host::TypeBuilder<PlayerWeapon>& t) {
         .field("aimInFirstPerson", &PlayerWeapon::aimInFirstPerson)
         .field("lastShotTime", &PlayerWeapon::lastShotTime)
         .field("releaseTime", &PlayerWeapon::releaseTime)
-        .field("shotsFired", &PlayerWeapon::shotsFired);
+        .field("shotsFired", &PlayerWeapon::shotsFired)
+        .field("hits", &PlayerWeapon::hits)
+        .field("lastHitTime", &PlayerWeapon::lastHitTime);
 }
 
 TRIFORM_COMPONENT(PlayerWeapon)

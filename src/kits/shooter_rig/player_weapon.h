@@ -26,6 +26,9 @@ public:
     float lastShotTime = -16;
     float releaseTime = -16;
     int shotsFired = 0;
+    // Shots that landed on a living NPC, and the game time of the last.
+    int hits = 0;
+    float lastHitTime = -16;
 
     bool readyToFire(float now) const { return now >= lastShotTime + fireInterval; }
 

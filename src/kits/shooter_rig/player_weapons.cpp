@@ -72,7 +72,11 @@ bool PlayerWeapons::Fire() {
     NpcHealth* health = struck ? struck->getComponentInParent<NpcHealth>() : nullptr;
     // A disabled mind is a dead NPC: shots pass it by.
     const ShooterNpc* npc = struck ? struck->getComponentInParent<ShooterNpc>() : nullptr;
-    if (health && (!npc || npc->alive())) health->applyDamage(weapon->damage, playerObj.get(), false);
+    if (health && (!npc || npc->alive())) {
+        weapon->hits = host::saturatingAdd(weapon->hits, 1);
+        weapon->lastHitTime = now;
+        health->applyDamage(weapon->damage, playerObj.get(), false);
+    }
     return true;
 }
 
