@@ -9,17 +9,23 @@
 
 namespace host {
 
-// A screen-wide layer of widgets. Its children are laid out in reference
-// pixels; the screen scales them by matching its width (0) or height (1) to the
-// reference, or a blend between the two.
+// How a canvas scales to the screen: by matching its width (0) or height (1) to
+// the reference, or a blend between the two; or, expanded, as large as the
+// whole reference area fits on the screen, so a layout made for the reference
+// fits a phone held either way.
+enum class ScreenMatchMode { MatchWidthOrHeight = 0, Expand = 1 };
+
+// A screen-wide layer of widgets. Its children are laid out in reference pixels.
 class Canvas : public Component {
 public:
     int sortingOrder = 0;
     Vec2 referenceResolution{1280, 720};
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     float matchWidthOrHeight = 0.5f;
     static void reflect(TypeBuilder<Canvas>& t) {
         t.field("sortingOrder", &Canvas::sortingOrder)
             .field("referenceResolution", &Canvas::referenceResolution)
+            .field("screenMatchMode", &Canvas::screenMatchMode)
             .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
     }
 };

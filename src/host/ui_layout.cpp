@@ -14,6 +14,7 @@ float canvasScale(const Canvas& canvas, float screenWidth, float screenHeight) {
     // Blending the two ratios in log space keeps a 2x-wide, 2x-tall screen at a scale of 2.
     const float byWidth = std::log2(screenWidth / ref.x);
     const float byHeight = std::log2(screenHeight / ref.y);
+    if (canvas.screenMatchMode == ScreenMatchMode::Expand) return std::exp2(std::min(byWidth, byHeight));
     const float match = clamp01(canvas.matchWidthOrHeight);
     return std::exp2(byWidth + (byHeight - byWidth) * match);
 }
@@ -89,7 +90,8 @@ std::vector<UiElement> layoutScreen(const World& world, float screenWidth, float
                      [](const Root& a, const Root& b) { return a.order < b.order; });
 
     const UiRect screen{0, 0, screenWidth, screenHeight};
-    const Canvas defaults;
+    Canvas defaults;
+    defaults.screenMatchMode = ScreenMatchMode::Expand;
     std::vector<UiElement> out;
     for (const Root& r : roots) {
         const float scale = canvasScale(r.canvas ? *r.canvas : defaults, screenWidth, screenHeight);

@@ -44,7 +44,7 @@ struct UiElement {
 // Every active widget, in drawing order: canvases by sorting order (ties in
 // scene order), each one's tree with parents before children. A root object
 // with a rect but no canvas lays out against the screen at the default
-// reference resolution, with sorting order 0.
+// reference resolution, expanded, with sorting order 0.
 std::vector<UiElement> layoutScreen(const World& world, float screenWidth, float screenHeight);
 
 // The widget a press at `p` goes to: the topmost one under it that takes

@@ -31,7 +31,7 @@ TEST(PlayWindowText, TextsFollowTheirAlignment) {
         return window_test::load(png);
     };
     const auto blank = shot("blank", "at 2.2 set " + target + " Text.text \"\"\n");
-    const auto centre = shot("centre", "");
+    const auto centre = shot("centre", "at 2.2 set " + target + " Text.alignment 1\n");
     const auto left = shot("left", "at 2.2 set " + target + " Text.alignment 0\n");
     const auto right = shot("right", "at 2.2 set " + target + " Text.alignment 2\n");
     for (const auto* img : {&blank, &centre, &left, &right})

@@ -97,6 +97,16 @@ TEST(CanvasScale, BlendsWidthAndHeightInLogSpace) {
     EXPECT_EQ(host::canvasScale(canvas, 1280, 720), 0);
 }
 
+TEST(CanvasScale, ExpandedFitsTheWholeReferenceOnTheScreen) {
+    host::Canvas canvas;
+    canvas.screenMatchMode = host::ScreenMatchMode::Expand;
+    EXPECT_FLOAT_EQ(host::canvasScale(canvas, 1280, 720), 1);
+    // A phone held either way: the narrower side decides.
+    EXPECT_FLOAT_EQ(host::canvasScale(canvas, 2400, 1080), 1.5f);
+    EXPECT_FLOAT_EQ(host::canvasScale(canvas, 1080, 2400), 0.84375f);
+    EXPECT_EQ(host::canvasScale(canvas, 0, 720), 0);
+}
+
 // The game's own screens at two sizes: what a player touches sits on the
 // screen and no two of them overlap.
 struct ContentScreen {
