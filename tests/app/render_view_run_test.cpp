@@ -2,6 +2,8 @@
 // render view of "GamePlay" at its first frame, from the real content.
 #include "run.h"
 
+#include "flow/level_manager.h"
+#include "forms/transformation.h"
 #include "host/game_object.h"
 #include "host/transform.h"
 #include "support/world_fixture.h"
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <sstream>
 #include <string>
@@ -41,6 +44,121 @@ protected:
     std::ostringstream log_;
     app::Run run_;
 };
+
+// Each level's first frame, as the menu starts it.
+class LevelStartView : public testing::TestWithParam<int> {
+protected:
+    LevelStartView()
+        : level_((Level_manager::LevelNum = GetParam(), GetParam())), run_(options(), app::Script{}, log_) {
+        run_.step();
+    }
+    ~LevelStartView() override { Level_manager::LevelNum = 0; }
+
+    static app::SessionOptions options() {
+        app::SessionOptions o;
+        o.content = testing_support::contentDir();
+        o.settings = ":memory:";
+        o.scene = "GamePlay";
+        return o;
+    }
+
+    int level_;
+    std::ostringstream log_;
+    app::Run run_;
+};
+
+// Where `p` falls on a 16:9 screen: x and y from -1 to 1 across it, z the depth.
+host::Vec3 onScreen(const host::ViewCamera& c, host::Vec3 p) {
+    const host::Vec3 v = c.rotation.inverse() * (p - c.position);
+    const float tanHalf = std::tan(c.fieldOfView * 0.5f * 3.14159265f / 180);
+    return {v.x / (v.z * tanHalf * 16 / 9), v.y / (v.z * tanHalf), v.z};
+}
+
+// Whether the segment from `a` to `b` passes through the renderer's box (a
+// round mesh is taken as the box around it).
+bool crosses(const host::ViewRenderer& r, host::Vec3 a, host::Vec3 b) {
+    const bool tall = r.mesh == host::PrimitiveMesh::Capsule || r.mesh == host::PrimitiveMesh::Cylinder;
+    const host::Vec3 half{0.5f * r.scale.x, (tall ? 1 : 0.5f) * r.scale.y, 0.5f * r.scale.z};
+    const host::Vec3 la = r.rotation.inverse() * (a - r.position);
+    const host::Vec3 lb = r.rotation.inverse() * (b - r.position);
+    float enter = 0, leave = 1;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float from = axis == 0 ? la.x : axis == 1 ? la.y : la.z;
+        const float to = axis == 0 ? lb.x : axis == 1 ? lb.y : lb.z;
+        const float h = axis == 0 ? half.x : axis == 1 ? half.y : half.z;
+        const float d = to - from;
+        if (std::abs(d) < 1e-6f) {
+            if (std::abs(from) > h) return false;
+            continue;
+        }
+        float t0 = (-h - from) / d, t1 = (h - from) / d;
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave) return false;
+    }
+    return true;
+}
+
+void expectInClearView(const host::RenderView& view) {
+    std::vector<const host::ViewRenderer*> robot, companion;
+    for (const host::ViewRenderer& r : view.renderers) {
+        const std::string owner = parentName(*r.object);
+        if (owner == "Player") robot.push_back(&r);
+        if (owner == "Dino") companion.push_back(&r);
+    }
+    ASSERT_EQ(robot.size(), 7u);
+    ASSERT_FALSE(companion.empty()) << "the companion is drawn";
+    // Every corner of every part: the robot is in view whole.
+    for (const host::ViewRenderer* part : robot)
+        for (int corner = 0; corner < 8; ++corner) {
+            const host::Vec3 offset{(corner & 1 ? 0.5f : -0.5f) * part->scale.x,
+                                    (corner & 2 ? 0.5f : -0.5f) * part->scale.y,
+                                    (corner & 4 ? 0.5f : -0.5f) * part->scale.z};
+            const host::Vec3 p = part->position + part->rotation * offset;
+            const host::Vec3 s = onScreen(view.camera, p);
+            EXPECT_GT(s.z, 0.5f) << part->object->name();
+            EXPECT_LT(std::abs(s.x), 0.9f) << part->object->name();
+            EXPECT_LT(std::abs(s.y), 0.9f) << part->object->name();
+            for (const host::ViewRenderer* c : companion)
+                EXPECT_FALSE(crosses(*c, view.camera.position, p))
+                    << c->object->name() << " hides " << part->object->name();
+        }
+}
+
+TEST_P(LevelStartView, TheRobotIsInViewAndTheCompanionIsNotInTheWay) {
+    ASSERT_TRUE(run_.started());
+    const host::GameObject* level = run_.world().find("Levels/Level " + std::to_string(level_));
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(level->activeSelf());
+    // At the first frame, and once the camera has swung in behind the robot.
+    for (int settle : {0, 60}) {
+        SCOPED_TRACE(settle);
+        for (int i = 0; i < settle; ++i)
+            run_.step();
+        expectInClearView(run_.view(640, 360));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelStartView, testing::Range(1, 11));
+
+TEST_F(GamePlayView, ATransitionIsDrawnWhileItRuns) {
+    auto* switcher = run_.world().find("Transformation")->getComponent<Transformation>();
+    const auto drawn = [&](const std::string& parent) {
+        int n = 0;
+        for (const host::ViewRenderer& r : view().renderers)
+            n += parentName(*r.object) == parent;
+        return n;
+    };
+    EXPECT_EQ(drawn("To Car"), 0);
+    switcher->TransformTocar();
+    run_.step();
+    EXPECT_GT(drawn("To Car"), 7) << "the robot's parts and the car's";
+    EXPECT_EQ(drawn("Player"), 0);
+    for (int i = 0; i < 60 * 2; ++i)
+        run_.step();
+    EXPECT_GT(drawn("To Car"), 7) << "half way";
+}
 
 TEST_F(GamePlayView, TheMainCameraSeesTheRobot) {
     ASSERT_TRUE(run_.started());
