@@ -7,6 +7,7 @@
 #include "engine/content/content.h"
 #include "engine/content/content_error.h"
 #include "engine/content/scene_parser.h"
+#include "host/printable.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -67,7 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(e.file() == kFile, "an error names the file");
         require(e.line() >= 1 && e.column() >= 1, "an error points at a place in the scene");
         require(!e.message().empty(), "an error says what is wrong");
-        require(std::string(e.what()).ends_with(": " + e.message()), "the message ends what an error says");
+        // What an error says is shown with its control bytes escaped.
+        require(std::string(e.what()).ends_with(": " + host::printable(e.message())),
+                "the message ends what an error says");
         return 0;
     }
     require(scene->document != nullptr, "a scene keeps its document");
