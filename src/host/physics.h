@@ -139,12 +139,16 @@ public:
     // (the motion it was moved with, or one code set since), one made
     // kinematic stops.
     bool isKinematic = false;
+    // Off: the body and its colliders meet nothing, raise no trigger event and
+    // are seen by no query; a kinematic one then costs the simulation nothing
+    // (a ragdoll's bones while the animation carries them).
+    bool detectCollisions = true;
     RigidbodyConstraints constraints = RigidbodyConstraints::None;
 
     Rigidbody() = default;
     Rigidbody(const Rigidbody& o)
         : Component(o), mass(o.mass), drag(o.drag), angularDrag(o.angularDrag), useGravity(o.useGravity),
-          isKinematic(o.isKinematic), constraints(o.constraints) {}
+          isKinematic(o.isKinematic), detectCollisions(o.detectCollisions), constraints(o.constraints) {}
 
     Vec3 velocity() const;
     void setVelocity(Vec3 v);

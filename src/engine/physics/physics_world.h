@@ -105,6 +105,11 @@ private:
     void syncCollider(PhysicsCollider& r);
     void syncBody(PhysicsBody& b);
     void applyDrag(float dt);
+    // A body that detects no collisions (body_parking.cpp): its riders leave
+    // the simulation, and so does the body itself when kinematic, which then
+    // takes its velocity from its moves here.
+    void placeRiders(PhysicsBody& b);
+    void moveParked(float dt);
     // Joints (physics_joints.cpp): made once both bodies are there, remade
     // when their values or bodies change, undone when a body goes.
     void syncJoints();
