@@ -157,7 +157,8 @@ void PhysicsWorld::attach(PhysicsCollider& r) {
     else if (!r.trigger)
         r.object->setActivationState(ISLAND_SLEEPING);
     r.object->setWorldTransform(objectPose(c.transform()) * centerOffset(c));
-    if (!r.body || r.body->detects) dynamics_.addCollisionObject(r.object.get(), kColliderGroup, kColliderMask);
+    if (!r.body || r.body->detects)
+        dynamics_.addCollisionObject(r.object.get(), kColliderGroup, kColliderMask);
     if (r.body) r.body->riders.push_back(&r);
     wakeAround(*r.object);
 }
