@@ -600,6 +600,7 @@ void PhysicsWorld::physicsStep(host::World&, float dt) {
         dynamics_.stepSimulation(dt, 0, dt);
     ++steps_;
     dynamics_.releasePredicted();
+    projectJoints();
     moveParked(dt);
     writeBack();
     keepStepPoses();

@@ -21,7 +21,7 @@
 namespace engine {
 
 // Parts of each step while a joint moves.
-inline constexpr int kJointSubsteps = 4;
+inline constexpr int kJointSubsteps = 2;
 // Passes of the write-back over bodies with a parent: levels of bodies nested in bodies.
 inline constexpr int kWritePasses = 16;
 
@@ -118,6 +118,8 @@ private:
     void unbuildJoint(PhysicsJoint& j);
     void updateJointEnabled(PhysicsJoint& j);
     void dampJoints(float dt);
+    // Puts parts the step pulled off their joints or past their limits back (joint_projection.cpp).
+    void projectJoints();
     // Drops the pairs a body and its riders have, so the filter sees them afresh.
     void refreshPairs(PhysicsBody& b);
     void writeBack();
