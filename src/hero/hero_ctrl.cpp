@@ -112,8 +112,11 @@ void HeroCtrl::start() {
     for (const host::Ref<host::Transform>& bone : bones) {
         host::GameObject& o = bone->gameObject();
         if (o.name() == "root") rootB = bone;
-        if (auto* body = o.getComponent<host::Rigidbody>(); body && body != rb.get())
+        // Carried by the animation, the bones' bodies cost the physics nothing until the ragdoll starts.
+        if (auto* body = o.getComponent<host::Rigidbody>(); body && body != rb.get()) {
             body->isKinematic = true;
+            body->detectCollisions = false;
+        }
         for (host::Collider* c : o.getComponents<host::Collider>())
             if (c != firstOwn) c->isTrigger = true;
     }

@@ -19,9 +19,10 @@
 // double tap, wall-run cooldown) are lifted, the wall-run switch back to the designer's value. Designer
 // records (weapons, animCtrl) are reflected field by field as record.field ("weapons.sword_Hand": "Hero/..."
 // in scenes, HeroCtrl.animCtrl.fly in scripts). The skeleton's bones are named "root" > "pelvis" > "spine" >
-// "head", arms and legs below, and the eleven ragdoll parts sit on physics layer 8; the park's balance beam
-// is on layer 9 (tests/hero/hero_fixture.h builds such a hero in code). Limp, the hero rides on the root
-// bone's body, or on the first bone body below a root that has none (the hips); its capsule sits the ragdoll
+// "head", arms and legs below, and the eleven ragdoll parts sit on physics layer 8 (their bodies detect no
+// collisions until the ragdoll starts); the park's balance beam is on layer 9 (tests/hero/hero_fixture.h
+// builds such a hero in code). Limp, the hero rides on the root bone's body, or on the first bone body
+// below a root that has none (the hips); its capsule sits the ragdoll
 // out, and a skeleton without bodies never goes limp. The dive tilt turns the root bone on top of the pose
 // the animator has just written. A hero standing up does not go limp again on the fall its snapshot still
 // shows until the stand-up state is current. The hero's code looks names up on whichever animator asset is

@@ -64,6 +64,7 @@ void HeroCtrl::StartRagdoll() {
         Rigidbody* body = bodyOf(*bone);
         if (!body) continue;
         body->isKinematic = false;
+        body->detectCollisions = true;
         setTrigger(*bone, false);
         body->drag = 0;
         body->setVelocity({throwV.x, throwV.y - kDropSpeed, throwV.z});
@@ -123,6 +124,7 @@ void HeroCtrl::EndRagdoll(int s) {
         Rigidbody* body = bodyOf(*bone);
         if (!body) continue;
         body->isKinematic = true;
+        body->detectCollisions = false;
         setTrigger(*bone, true);
     }
     a->setEnabled(true);

@@ -15,13 +15,15 @@
 // rather than teleport: the solver pushes an overlapping body back by only about a fifth of the overlap per
 // step. Joints (host/joints.h) hold a body to another or to the world from the rest pose they were first
 // made in; jointed bodies never collide, and a joint goes down with either body; while a joint moves, each
-// step is taken in four parts, so a fast-turning limb does not pull its joint apart. A free body below
-// another free body is written back again after it (at most a fixed number of passes). Two colliders can
-// ignore each other (Physics::ignoreCollision): the broadphase filter drops the pair when every collider of
-// one body ignores every collider of the other, and Bullet's compound child-pair hooks drop single parts
-// otherwise; queries are never filtered. No non-finite pose or velocity crosses between the host and Bullet:
-// the object is held at its last finite pose, with one error per object. Designer numbers carry ranges
-// (host/reflect.h, .range) checked at load and by the runner's set.
+// step is taken in two parts, and a part that a fast-turning limb still pulled off its joint (or well past a
+// limit) is put back after the step, moving on with its connected part. A free body below
+// another free body is written back again after it (at most a fixed number of passes). A body that detects no
+// collisions (Rigidbody::detectCollisions) leaves the simulation while kinematic; its riders always do. Two
+// colliders can ignore each other (Physics::ignoreCollision): the broadphase filter drops the pair when every
+// collider of one body ignores every collider of the other, and Bullet's compound child-pair hooks drop
+// single parts otherwise; queries are never filtered. No non-finite pose or velocity crosses between the host
+// and Bullet: the object is held at its last finite pose, with one error per object. Designer numbers carry
+// ranges (host/reflect.h, .range) checked at load and by the runner's set.
 #include "host/component.h"
 #include "host/game_object.h"
 #include "host/math.h"
@@ -139,12 +141,16 @@ public:
     // (the motion it was moved with, or one code set since), one made
     // kinematic stops.
     bool isKinematic = false;
+    // Off: the body and its colliders meet nothing, raise no trigger event and
+    // are seen by no query; a kinematic one then costs the simulation nothing
+    // (a ragdoll's bones while the animation carries them).
+    bool detectCollisions = true;
     RigidbodyConstraints constraints = RigidbodyConstraints::None;
 
     Rigidbody() = default;
     Rigidbody(const Rigidbody& o)
         : Component(o), mass(o.mass), drag(o.drag), angularDrag(o.angularDrag), useGravity(o.useGravity),
-          isKinematic(o.isKinematic), constraints(o.constraints) {}
+          isKinematic(o.isKinematic), detectCollisions(o.detectCollisions), constraints(o.constraints) {}
 
     Vec3 velocity() const;
     void setVelocity(Vec3 v);

@@ -65,15 +65,18 @@ TEST_F(BodySwitchTest, SwitchingKinematicKeepsThePoseAndTheRightVelocity) {
         const char* what;
         bool setVelocity; // code gives one as it lets the body go
         Vec3 expected;    // velocity after the switch's step, gravity off
+        bool detached;    // driven without collisions, out of the simulation
     };
     const Case cases[] = {
-        {"keeps the motion it was driven with", false, {2.5f, 0, 0}},
-        {"takes the velocity code set", true, {0, 4, 0}},
+        {"keeps the motion it was driven with", false, {2.5f, 0, 0}, false},
+        {"takes the velocity code set", true, {0, 4, 0}, false},
+        {"keeps the motion it was driven with out of the simulation", false, {2.5f, 0, 0}, true},
     };
     for (const Case& c : cases) {
         host::Rigidbody& rb = ball("b", {0, 5, 0});
         rb.useGravity = false;
         rb.isKinematic = true;
+        rb.detectCollisions = !c.detached;
         engine.step(1);
         for (int i = 1; i <= 5; ++i) {
             rb.transform().setPosition({0.05f * static_cast<float>(i), 5, 0});
@@ -81,6 +84,7 @@ TEST_F(BodySwitchTest, SwitchingKinematicKeepsThePoseAndTheRightVelocity) {
         }
         const Vec3 at = rb.transform().position();
         rb.isKinematic = false;
+        rb.detectCollisions = true;
         if (c.setVelocity) rb.setVelocity({0, 4, 0});
         engine.step(1);
         EXPECT_TRUE(near(rb.velocity(), c.expected, 1e-3f)) << c.what;
@@ -94,6 +98,44 @@ TEST_F(BodySwitchTest, SwitchingKinematicKeepsThePoseAndTheRightVelocity) {
         world().destroy(rb.gameObject());
         engine.step(1);
     }
+}
+
+TEST_F(BodySwitchTest, ABodyThatDetectsNoCollisionsMeetsNothingUntilSwitchedBack) {
+    // A bone's trigger and solid part carried through a volume and a ball, as an animated skeleton's.
+    host::BoxCollider& volume = box("volume", {0, 0, 0}, {2, 2, 2});
+    volume.isTrigger = true;
+    volume.gameObject().addComponent<Recorder>();
+    host::Rigidbody& ball = this->ball("ball", {0, 0, 3}, 0.3f);
+    ball.useGravity = false;
+    host::GameObject& bone = object("bone", {-3, 0, 0});
+    bone.addComponent<host::SphereCollider>()->isTrigger = true;
+    bone.addComponent<Recorder>();
+    auto* rb = bone.addComponent<host::Rigidbody>();
+    rb->isKinematic = true;
+    rb->detectCollisions = false;
+    host::GameObject& arm = world().createObject("arm", &bone.transform());
+    arm.addComponent<host::BoxCollider>()->size = {0.2f, 0.2f, 0.2f};
+    for (int i = 1; i <= 15; ++i) {
+        bone.transform().setPosition({-3 + 0.2f * static_cast<float>(i), 0, 0});
+        engine.step(1);
+    }
+    EXPECT_TRUE(Recorder::events.empty()) << Recorder::events.front();
+    EXPECT_FALSE(
+        physics().raycast({0, 5, 0}, Vec3::down(), 10, host::kAllLayers, host::QueryTriggers::Ignore));
+    EXPECT_TRUE(near(rb->velocity(), {10, 0, 0}, 1e-3f));
+    // Switched back where it stands, it is inside the volume and in the way.
+    rb->detectCollisions = true;
+    engine.step(1);
+    EXPECT_TRUE(saw("volume enter bone")) << Recorder::events.size();
+    host::RaycastHit hit;
+    ASSERT_TRUE(
+        physics().raycast({0, 5, 0}, Vec3::down(), hit, 10, host::kAllLayers, host::QueryTriggers::Ignore));
+    EXPECT_EQ(hit.collider->gameObject().name(), "arm");
+    for (int i = 1; i <= 15; ++i) {
+        bone.transform().setPosition({0, 0, 0.2f * static_cast<float>(i)});
+        engine.step(1);
+    }
+    EXPECT_GT(ball.position().z, 3.1f);
 }
 
 TEST_F(BodySwitchTest, ACollidersTriggerFlagSwitchesAtTheNextStep) {

@@ -6,7 +6,7 @@ namespace engine {
 
 namespace {
 
-constexpr int kJointIterations = 40;
+constexpr int kJointIterations = 15;
 
 JointParams jointParams(const host::Joint& j) {
     JointParams p;
@@ -153,7 +153,8 @@ void PhysicsWorld::buildJoint(PhysicsJoint& j, PhysicsBody& own, PhysicsBody* co
         j.constraint = std::move(hinge);
     }
     // A chain of joints stretches where a fast limb meets the ground; more
-    // passes over the joints' rows (and only theirs) hold it together.
+    // passes over the joints' rows (and only theirs) hold it together, and
+    // what still comes apart is put back after the step (joint_projection.cpp).
     j.constraint->setOverrideNumSolverIterations(kJointIterations);
     j.own = &own;
     j.connected = connected;

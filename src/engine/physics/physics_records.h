@@ -14,6 +14,9 @@ namespace engine {
 
 // Collision object user index: what its user pointer names.
 enum ObjectKind : int { kColliderObject = 1, kBodyObject = 2 };
+// Broadphase filter of everything that collides.
+inline constexpr int kColliderGroup = btBroadphaseProxy::DefaultFilter;
+inline constexpr int kColliderMask = btBroadphaseProxy::AllFilter;
 
 // The values a collider's Bullet shape is built from.
 struct ShapeParams {
@@ -63,6 +66,7 @@ struct PhysicsBody {
     // Values last pushed to Bullet.
     float mass = -1;
     bool kinematic = false;
+    bool detects = true;
     bool gravity = true;
     host::RigidbodyConstraints constraints = host::RigidbodyConstraints::None;
     int layer = 0;

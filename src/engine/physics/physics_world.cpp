@@ -10,9 +10,6 @@ namespace engine {
 
 namespace {
 
-constexpr int kGroup = btBroadphaseProxy::DefaultFilter;
-constexpr int kMask = btBroadphaseProxy::AllFilter;
-
 btTransform objectPose(const host::Transform& t) { return pose(t.position(), t.rotation()); }
 
 // Near enough that a part's pose need not be pushed again.
@@ -74,11 +71,11 @@ PhysicsWorld::~PhysicsWorld() {
         j.component->record_ = nullptr;
     });
     bodies_.forEach([&](PhysicsBody& b) {
-        dynamics_.removeRigidBody(b.body.get());
+        if (b.body->isInWorld()) dynamics_.removeRigidBody(b.body.get());
         b.component->record_ = nullptr;
     });
     colliders_.forEach([&](PhysicsCollider& c) {
-        if (c.object) dynamics_.removeCollisionObject(c.object.get());
+        if (c.object && c.object->getBroadphaseHandle()) dynamics_.removeCollisionObject(c.object.get());
         c.component->record_ = nullptr;
     });
 }
@@ -160,7 +157,8 @@ void PhysicsWorld::attach(PhysicsCollider& r) {
     else if (!r.trigger)
         r.object->setActivationState(ISLAND_SLEEPING);
     r.object->setWorldTransform(objectPose(c.transform()) * centerOffset(c));
-    dynamics_.addCollisionObject(r.object.get(), kGroup, kMask);
+    if (!r.body || r.body->detects)
+        dynamics_.addCollisionObject(r.object.get(), kColliderGroup, kColliderMask);
     if (r.body) r.body->riders.push_back(&r);
     wakeAround(*r.object);
 }
@@ -173,7 +171,7 @@ void PhysicsWorld::detach(PhysicsCollider& r) {
     } else if (r.object) {
         wakeAround(*r.object);
         if (r.body) std::erase(r.body->riders, &r);
-        dynamics_.removeCollisionObject(r.object.get());
+        if (r.object->getBroadphaseHandle()) dynamics_.removeCollisionObject(r.object.get());
         r.object.reset();
     }
     r.inCompound = false;
@@ -225,7 +223,7 @@ void PhysicsWorld::removeBody(host::Rigidbody& rb) {
         unbuildJoint(*j);
     }
     wakeAround(*b->body);
-    dynamics_.removeRigidBody(b->body.get());
+    if (b->body->isInWorld()) dynamics_.removeRigidBody(b->body.get());
     rb.record_ = nullptr;
     std::vector<PhysicsCollider*> orphans = b->parts;
     orphans.insert(orphans.end(), b->riders.begin(), b->riders.end());
@@ -293,11 +291,13 @@ void PhysicsWorld::rebuildBody(PhysicsBody& b) {
     b.layer = b.component->gameObject().layer();
     b.body->setUserIndex2(b.layer);
     applyBodyParams(b);
+    b.detects = b.component->detectCollisions;
     // A body made only of triggers still moves but touches nothing itself.
-    if (b.parts.empty())
+    if (b.detects && !b.parts.empty())
+        dynamics_.addRigidBody(b.body.get(), kColliderGroup, kColliderMask);
+    else if (b.detects || !b.kinematic)
         dynamics_.addRigidBody(b.body.get(), 0, 0);
-    else
-        dynamics_.addRigidBody(b.body.get(), kGroup, kMask);
+    placeRiders(b);
 }
 
 void PhysicsWorld::applyBodyParams(PhysicsBody& b) {
@@ -348,7 +348,7 @@ void PhysicsWorld::teleport(PhysicsBody& b, const btTransform& t) {
     b.body->setInterpolationWorldTransform(t);
     // A jump is drawn where it lands, not swept to.
     b.stepFrom = b.stepTo = t;
-    dynamics_.updateSingleAabb(b.body.get());
+    if (b.body->isInWorld()) dynamics_.updateSingleAabb(b.body.get());
     wakeAround(*b.body);
     if (b.kinematic) return;
     host::Transform& tr = b.component->transform();
@@ -376,7 +376,7 @@ void PhysicsWorld::syncCollider(PhysicsCollider& r) {
         if (r.object) {
             wakeAround(*r.object);
             r.object->setCollisionShape(r.shape.get());
-            dynamics_.refreshBroadphaseProxy(r.object.get());
+            if (r.object->getBroadphaseHandle()) dynamics_.refreshBroadphaseProxy(r.object.get());
             wakeAround(*r.object);
         }
         if (r.inCompound) rebuildBody(*r.body);
@@ -412,7 +412,7 @@ void PhysicsWorld::syncCollider(PhysicsCollider& r) {
         r.layer = layer;
         r.object->setUserIndex2(layer);
         wakeAround(*r.object);
-        dynamics_.refreshBroadphaseProxy(r.object.get());
+        if (r.object->getBroadphaseHandle()) dynamics_.refreshBroadphaseProxy(r.object.get());
     }
     if (placed) return;
     const btTransform world = pose(at, turn) * centerOffset(c);
@@ -421,6 +421,8 @@ void PhysicsWorld::syncCollider(PhysicsCollider& r) {
         return;
     }
     if (!(world == r.object->getWorldTransform())) {
+        // Out of the simulation the pose is only kept for the collider's bounds.
+        if (!r.object->getBroadphaseHandle()) return r.object->setWorldTransform(world);
         wakeAround(*r.object);
         r.object->setWorldTransform(world);
         dynamics_.updateSingleAabb(r.object.get());
@@ -430,7 +432,7 @@ void PhysicsWorld::syncCollider(PhysicsCollider& r) {
 
 void PhysicsWorld::syncBody(PhysicsBody& b) {
     const host::Rigidbody& rb = *b.component;
-    if (rb.isKinematic != b.kinematic) {
+    if (rb.isKinematic != b.kinematic || rb.detectCollisions != b.detects) {
         rebuildBody(b);
     } else if (rb.mass != b.mass || rb.useGravity != b.gravity || rb.constraints != b.constraints) {
         applyBodyParams(b);
@@ -441,7 +443,7 @@ void PhysicsWorld::syncBody(PhysicsBody& b) {
         b.body->setUserIndex2(layer);
         wakeAround(*b.body);
         wake(b);
-        dynamics_.refreshBroadphaseProxy(b.body.get());
+        if (b.body->isInWorld()) dynamics_.refreshBroadphaseProxy(b.body.get());
     }
     host::Transform& t = b.component->transform();
     btTransform target = b.body->getWorldTransform();
@@ -481,10 +483,10 @@ void PhysicsWorld::syncTransforms() {
         // Pairs are rebuilt from scratch: everything takes part again.
         bodies_.forEach([&](PhysicsBody& b) {
             wake(b);
-            dynamics_.refreshBroadphaseProxy(b.body.get());
+            if (b.body->isInWorld()) dynamics_.refreshBroadphaseProxy(b.body.get());
         });
         colliders_.forEach([&](PhysicsCollider& c) {
-            if (c.object) dynamics_.refreshBroadphaseProxy(c.object.get());
+            if (c.object && c.object->getBroadphaseHandle()) dynamics_.refreshBroadphaseProxy(c.object.get());
         });
     }
     bodies_.forEach([&](PhysicsBody& b) { syncBody(b); });
@@ -598,6 +600,8 @@ void PhysicsWorld::physicsStep(host::World&, float dt) {
         dynamics_.stepSimulation(dt, 0, dt);
     ++steps_;
     dynamics_.releasePredicted();
+    projectJoints();
+    moveParked(dt);
     writeBack();
     keepStepPoses();
     events_.collect(dispatcher_, ignored_);

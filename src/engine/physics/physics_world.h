@@ -21,7 +21,7 @@
 namespace engine {
 
 // Parts of each step while a joint moves.
-inline constexpr int kJointSubsteps = 4;
+inline constexpr int kJointSubsteps = 2;
 // Passes of the write-back over bodies with a parent: levels of bodies nested in bodies.
 inline constexpr int kWritePasses = 16;
 
@@ -105,6 +105,11 @@ private:
     void syncCollider(PhysicsCollider& r);
     void syncBody(PhysicsBody& b);
     void applyDrag(float dt);
+    // A body that detects no collisions (body_parking.cpp): its riders leave
+    // the simulation, and so does the body itself when kinematic, which then
+    // takes its velocity from its moves here.
+    void placeRiders(PhysicsBody& b);
+    void moveParked(float dt);
     // Joints (physics_joints.cpp): made once both bodies are there, remade
     // when their values or bodies change, undone when a body goes.
     void syncJoints();
@@ -113,6 +118,8 @@ private:
     void unbuildJoint(PhysicsJoint& j);
     void updateJointEnabled(PhysicsJoint& j);
     void dampJoints(float dt);
+    // Puts parts the step pulled off their joints or past their limits back (joint_projection.cpp).
+    void projectJoints();
     // Drops the pairs a body and its riders have, so the filter sees them afresh.
     void refreshPairs(PhysicsBody& b);
     void writeBack();
