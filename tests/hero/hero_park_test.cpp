@@ -208,7 +208,11 @@ TEST_F(HeroParkTest, TheViewDrawsOneShapePerBoneAtItsPose) {
     for (int i = 0; i < 300 && h.baseState != BaseState::PhysX; ++i)
         step();
     ASSERT_EQ(h.baseState, BaseState::PhysX);
-    step(150);
+    // Limp on the ground, before it stands up again.
+    const host::Transform& head = object("Hero/root/pelvis/spine/head").transform();
+    for (int i = 0; i < 150 && head.position().y >= 0.8f; ++i)
+        step();
+    EXPECT_LT(head.position().y, 0.8f) << "lying down";
+    EXPECT_EQ(h.baseState, BaseState::PhysX);
     shapesAtBones();
-    EXPECT_LT(object("Hero/root/pelvis/spine/head").transform().position().y, 0.8f) << "lying down";
 }
