@@ -1,14 +1,12 @@
 #include "run_input.h"
 
-#include <charconv>
+#include "host/number_text.h"
+
+#include <cmath>
 
 namespace app {
 
-std::string exactText(float v) {
-    char buffer[32];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return ec == std::errc() ? std::string(buffer, end) : std::string("0");
-}
+std::string exactText(float v) { return std::isfinite(v) ? host::shortestText(v) : std::string("0"); }
 
 std::string scriptWord(std::string_view word) {
     if (word.find_first_of(" \t\"#") == std::string_view::npos && !word.empty()) return std::string(word);

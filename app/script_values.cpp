@@ -1,6 +1,7 @@
 #include "script_values.h"
 
 #include "host/assets.h"
+#include "host/number_text.h"
 #include "host/settings.h"
 #include "host/world.h"
 
@@ -81,7 +82,7 @@ std::optional<int> parseInt(std::string_view text) {
 std::optional<float> parseFloat(std::string_view text) {
     float v = 0;
     const char* end = text.data() + text.size();
-    auto [p, ec] = std::from_chars(text.data(), end, v);
+    auto [p, ec] = host::readNumber(text.data(), end, v);
     if (ec != std::errc() || p != end || !std::isfinite(v)) return std::nullopt;
     return v;
 }

@@ -31,8 +31,8 @@ constexpr std::array<Named, 12> kNames = {{
 }};
 
 bool hasAny(std::string_view s, std::initializer_list<std::string_view> parts) {
-    return std::ranges::any_of(parts,
-                               [&](std::string_view p) { return s.find(p) != std::string_view::npos; });
+    return std::any_of(parts.begin(), parts.end(),
+                       [&](std::string_view p) { return s.find(p) != std::string_view::npos; });
 }
 
 } // namespace
@@ -48,8 +48,8 @@ std::optional<SoundKind> soundKindNamed(std::string_view name) {
 SoundKind soundKindFor(std::string_view clipName, std::string_view declaredKind) {
     if (auto declared = soundKindNamed(declaredKind)) return *declared;
     std::string name(clipName);
-    std::ranges::transform(name, name.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     const std::string_view n = name;
     if (n.starts_with("step") || hasAny(n, {"foot"})) return SoundKind::Footsteps;
     if (hasAny(n, {"explo", "blast"})) return SoundKind::Explosion;

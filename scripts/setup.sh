@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(cmake g++ make pkg-config clang libclang-rt-14-dev lld libgtest-dev libbenchmark-dev
           libsqlite3-dev
-          libbullet-dev librecast-dev nlohmann-json3-dev libtomlplusplus-dev
+          libbullet-dev librecast-dev nlohmann-json3-dev libtomlplusplus-dev libfmt-dev libfast-float-dev
           libsdl2-dev libimgui-dev libstb-dev xvfb xauth libgl1-mesa-dri fonts-dejavu-core glslang-tools locales xdotool)
 sudo_cmd=()
 [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)

@@ -1,5 +1,7 @@
 #include "overlay.h"
 
+#include "shader_sources.h"
+
 #include "run.h"
 
 #include "host/game_object.h"
@@ -121,7 +123,7 @@ Overlay::Overlay(SDL_Window* window, void* glContext) {
     ImGui::GetIO().IniFilename = nullptr;
     ImGui::StyleColorsDark();
     ImGui_ImplSDL2_InitForOpenGL(window, glContext);
-    ImGui_ImplOpenGL3_Init("#version 330 core");
+    ImGui_ImplOpenGL3_Init(kBuildDialect == GlslDialect::Es300 ? "#version 300 es" : "#version 330 core");
 }
 
 Overlay::~Overlay() {

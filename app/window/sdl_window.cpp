@@ -4,6 +4,10 @@
 
 #include <string>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace window {
 
 namespace {
@@ -11,6 +15,9 @@ namespace {
 // A desktop's own display, unless SDL_VIDEODRIVER names one: SDL's other
 // drivers would open a window nobody sees.
 void chooseDisplay() {
+#ifdef __EMSCRIPTEN__
+    return; // the page's canvas
+#endif
     if (SDL_getenv("SDL_VIDEODRIVER")) return;
     const char* x11 = SDL_getenv("DISPLAY");
     const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
@@ -29,9 +36,16 @@ SdlWindow::SdlWindow(const char* title, int width, int height, bool vsync) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw WindowError(std::string("no display to open a window on (") + SDL_GetError() +
                           "); set DISPLAY or run under xvfb-run");
+#ifdef __EMSCRIPTEN__
+    // WebGL 2.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -50,6 +64,14 @@ SdlWindow::SdlWindow(const char* title, int width, int height, bool vsync) {
         throw WindowError("no OpenGL 3.3 core context on this display: " + why);
     }
     SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+}
+
+void SdlWindow::swap() const {
+    SDL_GL_SwapWindow(window_);
+#ifdef __EMSCRIPTEN__
+    // The page draws and takes input only while the program waits; the next frame resumes here.
+    emscripten_sleep(0);
+#endif
 }
 
 SdlWindow::~SdlWindow() {

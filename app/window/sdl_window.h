@@ -24,7 +24,7 @@ public:
     void* glContext() const { return context_; }
     // The drawable's size in pixels.
     void size(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }
-    void swap() const { SDL_GL_SwapWindow(window_); }
+    void swap() const;
 
 private:
     SDL_Window* window_ = nullptr;

@@ -5,7 +5,8 @@
 //   co_await host::realSeconds(2.0f);  real seconds
 //   co_await host::nextFrame();        one frame
 //   co_await otherRoutine;             until another routine has finished
-#include <coroutine>
+#include "host/coroutine.h"
+
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -29,14 +30,14 @@ public:
         Wait wait;
         std::exception_ptr error;
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(co::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        co::suspend_always initial_suspend() noexcept { return {}; }
+        co::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = co::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : h_(h) {}

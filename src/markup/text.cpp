@@ -1,5 +1,7 @@
 #include "markup/text.h"
 
+#include "host/number_text.h"
+
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -71,9 +73,9 @@ std::optional<float> parseFloat(std::string_view s) {
     }
     if (i != s.size()) return std::nullopt;
 
-    // from_chars takes no '+', so start at the digits and put the sign back afterwards.
+    // The reader takes no '+', so start at the digits and put the sign back afterwards.
     float value = 0;
-    auto [end, ec] = std::from_chars(s.data() + mantissa, s.data() + s.size(), value);
+    auto [end, ec] = host::readNumber(s.data() + mantissa, s.data() + s.size(), value);
     if (ec == std::errc::result_out_of_range) {
         // Too large or too small for a float: the power of ten of the leading digit decides which.
         std::int64_t lead = 0;
@@ -97,11 +99,7 @@ std::string formatInt(int value) {
     return std::string(buf, res.ptr);
 }
 
-std::string formatFloat(float value) {
-    char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, value);
-    return std::string(buf, res.ptr);
-}
+std::string formatFloat(float value) { return host::shortestText(value); }
 
 std::size_t charCount(std::string_view s) {
     std::size_t n = 0;

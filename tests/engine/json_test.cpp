@@ -1,8 +1,8 @@
 #include "engine/content/json.h"
+#include "host/number_text.h"
 
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -19,11 +19,8 @@ std::string render(const json::Value& v) {
         return "null";
     case json::Kind::Bool:
         return v.boolean ? "true" : "false";
-    case json::Kind::Number: {
-        char buffer[32];
-        const auto end = std::to_chars(buffer, buffer + sizeof buffer, v.number).ptr;
-        return std::string(buffer, end);
-    }
+    case json::Kind::Number:
+        return host::shortestText(v.number);
     case json::Kind::String:
         return json::quote(v.string());
     case json::Kind::Array: {

@@ -1,11 +1,11 @@
 #include "engine/services/sqlite_settings.h"
+#include "host/bit_cast.h"
 #include "support/denied_access.h"
 #include "support/world_fixture.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <bit>
 #include <chrono>
 #include <climits>
 #include <cstdint>
@@ -111,11 +111,11 @@ protected:
     const fs::path db_ = dir_ / "settings.db";
 };
 
-std::uint32_t bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+std::uint32_t bits(float f) { return host::bitCast<std::uint32_t>(f); }
 
 TEST_F(SqliteSettingsTest, WriteThenReopenReadsTheSame) {
-    const float nanWithPayload = std::bit_cast<float>(std::uint32_t{0x7fc12345});
-    const float negativeNan = std::bit_cast<float>(std::uint32_t{0xffa00001});
+    const float nanWithPayload = host::bitCast<float>(std::uint32_t{0x7fc12345});
+    const float negativeNan = host::bitCast<float>(std::uint32_t{0xffa00001});
     const std::string withNul("a\0b", 3);
     const std::string longText(100000, 'x');
     const std::vector<float> floats = {1.5f,

@@ -131,8 +131,8 @@ void readAssets(const fs::path& root, const fs::path& file, host::Assets& assets
         if (length.number < 0) r.fail(length, "a clip length must not be negative");
         std::string kind;
         if (const json::Value* k = r.optional(e, "kind", Kind::String)) {
-            if (std::ranges::find(host::AudioClip::kSoundKinds, k->string()) ==
-                host::AudioClip::kSoundKinds.end())
+            const auto& kinds = host::AudioClip::kSoundKinds;
+            if (std::find(kinds.begin(), kinds.end(), k->string()) == kinds.end())
                 r.fail(*k, "an audio clip's kind must be one of " + soundKindList());
             kind = std::string(k->string());
         }

@@ -1,7 +1,8 @@
 #include "engine/content/json.h"
 
+#include "host/number_text.h"
+
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <unordered_set>
@@ -450,8 +451,8 @@ private:
         }
         value.kind = Kind::Number;
         setText(value, std::string_view(start, p_ - start));
-        const auto result = std::from_chars(start, p_, value.number);
-        if (result.ec != std::errc::result_out_of_range) return;
+        const auto result = host::readNumber(start, p_, value.number);
+        if (result.error != std::errc::result_out_of_range) return;
 
         // Out of range either way: find the decimal exponent of the leading
         // digit to tell an overflow (an error) from an underflow (zero).

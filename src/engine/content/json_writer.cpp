@@ -1,6 +1,7 @@
 #include "engine/content/json_writer.h"
 
-#include <charconv>
+#include "host/number_text.h"
+
 #include <cmath>
 
 namespace engine::json {
@@ -18,9 +19,7 @@ void number(std::string& out, const Value& v) {
         out += "null";
         return;
     }
-    char digits[32];
-    const auto end = std::to_chars(digits, digits + sizeof digits, v.number).ptr;
-    out.append(digits, end);
+    out += host::shortestText(v.number);
 }
 
 void value(std::string& out, const Value& v, int level);

@@ -14,11 +14,28 @@
 
 namespace engine {
 
+namespace {
+
+// The browser's build has no threads: there a background parse runs when its result is taken, at the
+// frame boundary where the threaded build takes it, so runs repeat alike.
+#ifdef __EMSCRIPTEN__
+constexpr std::launch parseLaunch = std::launch::deferred;
+#else
+constexpr std::launch parseLaunch = std::launch::async;
+#endif
+
+// A parse that has not started (a deferred one) is dropped rather than run just to be thrown away.
+bool started(const std::future<std::unique_ptr<SceneRecord>>& f) {
+    return f.valid() && f.wait_for(std::chrono::seconds(0)) != std::future_status::deferred;
+}
+
+} // namespace
+
 SceneSwitcher::~SceneSwitcher() {
     for (Pending& p : pending_)
-        if (p.parsing.valid()) p.parsing.wait();
+        if (started(p.parsing)) p.parsing.wait();
     for (Parsing& f : abandoned_)
-        f.wait();
+        if (started(f)) f.wait();
 }
 
 void SceneSwitcher::replacePending(Pending& next) {
@@ -74,7 +91,7 @@ host::SceneLoad SceneSwitcher::loadAsync(std::string_view name) {
     if (!p.parsing.valid()) {
         const Content* content = content_;
         const SceneEntry copy = *entry;
-        p.parsing = std::async(std::launch::async, [content, copy] { return content->parse(copy); });
+        p.parsing = std::async(parseLaunch, [content, copy] { return content->parse(copy); });
     }
     pending_.push_back(std::move(p));
     return host::SceneLoad(state);
@@ -103,7 +120,7 @@ void SceneSwitcher::switchNow(host::World& world, const SceneRecord& scene) {
 
 void SceneSwitcher::endOfFrame(host::World& world) {
     std::erase_if(abandoned_, [](const Parsing& f) {
-        return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        return f.wait_for(std::chrono::seconds(0)) != std::future_status::timeout;
     });
     if (pending_.empty()) return;
     if (pending_.front().background && --pending_.front().framesLeft > 0) return;

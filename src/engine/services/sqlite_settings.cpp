@@ -1,12 +1,12 @@
 #include "engine/services/sqlite_settings.h"
 
+#include "host/bit_cast.h"
 #include "host/file_read.h"
 #include "host/log.h"
 
 #include <sqlite3.h>
 
 #include <array>
-#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -192,7 +192,7 @@ void inspectFileHeader(const fs::path& path) {
 
 bool isNanBits(std::int64_t bits) {
     if (bits < 0 || bits > std::numeric_limits<std::uint32_t>::max()) return false;
-    return std::isnan(std::bit_cast<float>(static_cast<std::uint32_t>(bits)));
+    return std::isnan(host::bitCast<float>(static_cast<std::uint32_t>(bits)));
 }
 
 // Binds text by length; an empty view may have a null data() (SQLite would
@@ -333,7 +333,7 @@ void SqliteSettings::load() {
             // A NaN, kept as its bit pattern (SQLite stores a NaN REAL as NULL).
             std::int64_t bits = sqlite3_column_int64(stmt.get(), 2);
             if (isNanBits(bits)) {
-                cache_.setFloat(key, std::bit_cast<float>(static_cast<std::uint32_t>(bits)));
+                cache_.setFloat(key, host::bitCast<float>(static_cast<std::uint32_t>(bits)));
                 kept = true;
             }
         } else if (type == "string" && storage == SQLITE_TEXT) {
@@ -360,7 +360,7 @@ std::optional<std::string> SqliteSettings::save(std::string_view key,
         // A float converts to double exactly; a NaN (which SQLite would store
         // as NULL) is kept as its bit pattern.
         if (rc == SQLITE_OK)
-            rc = std::isnan(*f) ? sqlite3_bind_int64(upsert_, 3, std::bit_cast<std::uint32_t>(*f))
+            rc = std::isnan(*f) ? sqlite3_bind_int64(upsert_, 3, host::bitCast<std::uint32_t>(*f))
                                 : sqlite3_bind_double(upsert_, 3, static_cast<double>(*f));
     } else {
         if (rc == SQLITE_OK) rc = sqlite3_bind_text(upsert_, 2, "string", -1, SQLITE_STATIC);

@@ -1,18 +1,13 @@
 #include "host/asset.h"
 #include "host/game_object.h"
+#include "host/number_text.h"
 #include "host/value.h"
-
-#include <charconv>
 
 namespace host {
 
 namespace {
 
-std::string number(float f) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
-    return ec == std::errc() ? std::string(buf, end) : std::string("nan");
-}
+std::string number(float f) { return shortestText(f); }
 
 std::string join(std::initializer_list<float> parts) {
     std::string s = "(";
