@@ -141,7 +141,7 @@ private:
         if (text.size() < 3 || text.size() > 8 || text.compare(0, 2, "U+") != 0 ||
             text.find_first_not_of("0123456789ABCDEFabcdef", 2) != std::string::npos ||
             (v = std::stoul(text.substr(2), nullptr, 16)) > 0x10FFFF)
-            fail("typed text is quoted, or a code point U+XXXX, not \"" + text + "\"");
+            fail("typed text is quoted, or a code point in hexadecimal such as U+22, not \"" + text + "\"");
         std::string out;
         const auto byte = [&](unsigned long b) { out += static_cast<char>(b); };
         if (v < 0x80) {
