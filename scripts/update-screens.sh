@@ -1,5 +1,5 @@
 #!/bin/sh
-# Rewrites the reference pictures of the phone game's screens (tests/window/reference/) from the
+# Rewrites the reference pictures of the game's screens (tests/window/reference/) from the
 # current build: run after a change that is meant to alter a screen, then look at each picture.
 set -e
 build=${1:-build/default}

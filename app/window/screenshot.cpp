@@ -39,6 +39,9 @@ void writeScreenshot(const std::filesystem::path& file, int width, int height) {
     glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
     // OpenGL's rows run bottom-up; a PNG's top-down.
     stbi_flip_vertically_on_write(1);
+    // The pictures are mostly flat colour: unfiltered rows come out about a tenth smaller than adaptive ones.
+    stbi_write_force_png_filter = 0;
+    stbi_write_png_compression_level = 9;
     if (!stbi_write_png(file.c_str(), width, height, 3, pixels.data(), static_cast<int>(row)))
         throw ScreenshotError(cannot(file, "the write failed"));
 }

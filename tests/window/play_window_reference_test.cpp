@@ -1,4 +1,4 @@
-// The phone game's screens as drawn, against checked-in pictures: a change
+// The game's screens as drawn, against checked-in pictures: a change
 // that breaks a screen shows up as more than a few differing pixels.
 // TRIFORM_UPDATE_SCREENS=1 (scripts/update-screens.sh) rewrites the pictures.
 #include "app/triform_process.h"
@@ -55,14 +55,62 @@ TEST_P(PlayWindowReference, ScreenLooksAsItsPicture) {
         << s.name << " differs from " << reference;
 }
 
-// After the loading covers: the menu's at 4.2 s, the level's at 2.5 s.
+// After the loading covers: the menu's at 4.2 s, the level's at 2.5 s. "GamePlay" started by itself plays
+// level 0, which has no target: the level screens choose level 1 as its menu button does.
 const Screen kScreens[] = {
     {"menu", "mainmenu", "", 4.4},
     {"shop", "mainmenu", "before setting coins 400\nat 3.5 click \"Canvas/Menu Panel/Shop/Next\"\n", 4.4},
-    {"level_start", "GamePlay", "", 2.6},
-    {"pause", "GamePlay", "at 2.6 click \"Driving HUD/Pause Button\"\n", 3.2},
-    {"complete", "GamePlay", "at 2.6 call \"Game Manager\" Level_manager.GameCompleted\n", 5.0},
-    {"fail", "GamePlay", "at 0.1 set \"Canvas/Timer\" CountDown.totalTime 2\n", 5.0},
+    {"level_start", "GamePlay", "before set Level_manager.LevelNum 1\n", 2.6},
+    {"pause", "GamePlay",
+     "before set Level_manager.LevelNum 1\n"
+     "at 2.6 click \"Driving HUD/Pause Button\"\n",
+     3.2},
+    {"complete", "GamePlay",
+     "before set Level_manager.LevelNum 1\n"
+     "at 2.6 call \"Game Manager\" Level_manager.GameCompleted\n",
+     5.0},
+    {"fail", "GamePlay",
+     "before set Level_manager.LevelNum 1\n"
+     "at 0.1 set \"Canvas/Timer\" CountDown.totalTime 2\n",
+     5.0},
+    // The robot folding into the car, 2 s into the 4 s switch.
+    {"level_morph", "GamePlay",
+     "before set Level_manager.LevelNum 1\n"
+     "at 2.6 press A\n",
+     4.6},
+    // Level 2, a checkpoint chain, driven toward its first checkpoint.
+    {"driving", "GamePlay",
+     "before set Level_manager.LevelNum 2\n"
+     "at 0.5 press A\n"
+     "at 4.9 set \"Game Control\" VehicleGameControl.controlMode 1\n"
+     "at 5.0 hold UpArrow 3.2\n",
+     6.5},
+    // The walkers, the ship coming down, the ray half grown.
+    {"intro_walk", "Intro play", "", 1.5},
+    {"intro_ship", "Intro play", "", 5.5},
+    {"intro_ray", "Intro play", "", 6.2},
+    {"hero_walk", "Hero Park",
+     "at 0.65 press X\n"
+     "at 0.75 axis Vertical 1 2\n",
+     2.0},
+    // A double tap of W: the forward evade. Presses fall on frames with a physics step.
+    {"hero_evade", "Hero Park",
+     "at 1.05 press W\n"
+     "at 1.25 press W\n",
+     1.4},
+    // Turned to the climbing block, E takes its edge: hanging there.
+    {"hero_climb", "Hero Park",
+     "at 0.5 axis \"Mouse X\" 1 1.04\n"
+     "at 3.0 axis Vertical 1 2.3\n"
+     "at 5.9 axis Vertical 1 0.3\n"
+     "at 6.12 press E\n",
+     7.0},
+    {"hero_ragdoll", "Hero Park", "at 1.0 set Hero HeroCtrl.startRagdoll true\n", 3.0},
+    // Walked in and firing at the guard, who fires back: crosshair, health, weapon.
+    {"outpost", "Outpost",
+     "at 1.0 hold W 2\n"
+     "at 3.5 mouse 0 hold 1.2\n",
+     3.8},
 };
 
 INSTANTIATE_TEST_SUITE_P(Screens, PlayWindowReference, testing::ValuesIn(kScreens),
