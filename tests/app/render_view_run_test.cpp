@@ -6,6 +6,7 @@
 #include "forms/transformation.h"
 #include "host/game_object.h"
 #include "host/transform.h"
+#include "host/ui_layout.h"
 #include "support/world_fixture.h"
 
 #include <gtest/gtest.h>
@@ -192,10 +193,10 @@ TEST_F(GamePlayView, TheMainCameraSeesTheRobot) {
 }
 
 TEST_F(GamePlayView, TheHudIsLaidOutOnTheScreen) {
-    // The loading cover has no rect of its own: it fills the screen.
+    // The loading cover has no rect of its own: it fills the screen above the help line.
     const host::ViewWidget* cover = widget("Loading Cover");
     ASSERT_NE(cover, nullptr);
-    EXPECT_EQ(cover->rect, (host::UiRect{0, 0, 640, 360}));
+    EXPECT_EQ(cover->rect, (host::UiRect{0, 0, 640, host::helpStrip(640, 360).y}));
     ASSERT_TRUE(cover->image);
 
     for (const char* name : {"Pause Button", "Fire", "Jump", "To Car"}) {
