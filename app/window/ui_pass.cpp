@@ -7,6 +7,8 @@
 #include "ui_batch.h"
 #include "ui_font.h"
 
+#include "host/ui_layout.h"
+
 #include <algorithm>
 #include <string>
 
@@ -265,16 +267,15 @@ void UiPass::draw(const host::RenderView& view, const app::UiPointer& pointer, i
         if (e.button && !e.hasOwnText) paint.label(e);
         if (e.stick) paint.stick(e, *e.stick);
     }
-    // The scene's controls, along the bottom edge over everything the game draws.
-    // One line across the window: smaller in a narrow one, and on two lines only below a readable size.
+    // The scene's controls, in the strip below the widgets: one line where it fits, else two,
+    // smaller only where two lines at the strip's size would not fit across (with room for word breaks).
     if (const std::string& help = view.help; !help.empty()) {
-        float px = std::max(11.0f, h / 48);
-        if (const float line = font_->width(help, px); line > w * 0.98f)
-            px = std::max(9.0f, px * w * 0.98f / line);
-        const float lines = font_->width(help, px) > w * 0.98f ? 2 : 1;
-        const float tall = px * 1.3f * lines + px * 0.3f;
-        batch.rect({0, h - tall, w, tall}, {0, 0, 0, 0.35f});
-        batch.text(help, {0, h - tall, w, tall}, px, Align::Center, {1, 1, 1, 0.85f});
+        const host::UiRect strip = host::helpStrip(w, h);
+        float px = strip.h / 2.9f;
+        const float room = w * 0.98f;
+        if (const float line = font_->width(help, px); line > 1.8f * room) px *= 1.8f * room / line;
+        batch.rect(strip, {0, 0, 0, 0.35f});
+        batch.text(help, strip, px, Align::Center, {1, 1, 1, 0.85f});
     }
     gpu_->draw(batch.vertices(), width, height);
 }

@@ -38,6 +38,8 @@ public:
     virtual SceneLoad loadAsync(std::string_view name) = 0;
     virtual const std::string& activeName() const = 0;
     virtual PointerUse activePointer() const = 0;
+    // The active scene's line of controls, empty when it has none.
+    virtual const std::string& activeHelp() const = 0;
     // The listener lives as long as its owner component.
     virtual void addLoadedListener(Component& owner,
                                    std::function<void(const std::string& scene)> listener) = 0;

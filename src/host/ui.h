@@ -16,14 +16,19 @@ namespace host {
 enum class ScreenMatchMode { MatchWidthOrHeight = 0, Expand = 1 };
 
 // A screen-wide layer of widgets. Its children are laid out in reference pixels.
+// A canvas inside another keeps its parent's place and scale; with
+// `overrideSorting` it is drawn (and pressed) at its own sorting order, so a
+// panel can rise above canvases its parent sits under.
 class Canvas : public Component {
 public:
     int sortingOrder = 0;
+    bool overrideSorting = false;
     Vec2 referenceResolution{1280, 720};
     ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     float matchWidthOrHeight = 0.5f;
     static void reflect(TypeBuilder<Canvas>& t) {
         t.field("sortingOrder", &Canvas::sortingOrder)
+            .field("overrideSorting", &Canvas::overrideSorting)
             .field("referenceResolution", &Canvas::referenceResolution)
             .field("screenMatchMode", &Canvas::screenMatchMode)
             .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);

@@ -1,5 +1,6 @@
 #include "host/ui_layout.h"
 
+#include "host/scene.h"
 #include "host/ui.h"
 #include "host/world.h"
 
@@ -35,10 +36,14 @@ UiRect resolveRect(const RectTransform* rect, Vec2 position, const UiRect& paren
 
 namespace {
 
-struct Root {
+// A tree drawn at one sorting order: a root canvas, a rect outside any canvas,
+// or a canvas inside another that overrides sorting.
+struct Layer {
     GameObject* object;
-    const Canvas* canvas; // null for a rect outside any canvas
     int order;
+    UiRect rect;
+    float scale;
+    std::vector<UiElement> elements{};
 };
 
 const Canvas* liveCanvas(const GameObject& o) {
@@ -46,32 +51,42 @@ const Canvas* liveCanvas(const GameObject& o) {
     return c && c->isActiveAndEnabled() ? c : nullptr;
 }
 
-void findRoots(GameObject& o, bool topLevel, std::vector<Root>& out) {
-    if (!o.activeInHierarchy()) return;
-    if (const Canvas* c = liveCanvas(o)) {
-        out.push_back({&o, c, c->sortingOrder});
-        return;
-    }
-    if (topLevel && o.getComponent<RectTransform>()) {
-        out.push_back({&o, nullptr, 0});
-        return;
-    }
-    for (Transform* child : o.transform().children())
-        findRoots(child->gameObject(), false, out);
-}
-
 UiRect placeIn(const GameObject& o, const UiRect& parent, float scale) {
     const Vec3 p = o.transform().localPosition();
     return resolveRect(o.getComponent<RectTransform>(), {p.x, p.y}, parent, scale);
 }
 
-void layoutTree(GameObject& o, const UiRect& rect, float scale, int parent, std::vector<UiElement>& out) {
-    const int self = static_cast<int>(out.size());
-    out.push_back({&o, rect, scale, parent});
+void findRoots(GameObject& o, bool topLevel, const UiRect& screen, std::vector<Layer>& out) {
+    if (!o.activeInHierarchy()) return;
+    if (const Canvas* c = liveCanvas(o)) {
+        out.push_back({&o, c->sortingOrder, screen, canvasScale(*c, screen.w, screen.h)});
+        return;
+    }
+    if (topLevel && o.getComponent<RectTransform>()) {
+        Canvas defaults;
+        defaults.screenMatchMode = ScreenMatchMode::Expand;
+        const float scale = canvasScale(defaults, screen.w, screen.h);
+        out.push_back({&o, 0, placeIn(o, screen, scale), scale});
+        return;
+    }
+    for (Transform* child : o.transform().children())
+        findRoots(child->gameObject(), false, screen, out);
+}
+
+// Lays out `layers[at]` (the rect is a copy: `layers` grows meanwhile), adding the canvases it holds that
+// override sorting as layers of their own.
+void layoutTree(GameObject& o, UiRect rect, float scale, int parent, std::size_t at,
+                std::vector<Layer>& layers) {
+    const int self = static_cast<int>(layers[at].elements.size());
+    layers[at].elements.push_back({&o, rect, scale, parent});
     for (Transform* t : o.transform().children()) {
         GameObject& child = t->gameObject();
         if (!child.activeInHierarchy()) continue;
-        layoutTree(child, placeIn(child, rect, scale), scale, self, out);
+        const UiRect placed = placeIn(child, rect, scale);
+        if (const Canvas* c = liveCanvas(child); c && c->overrideSorting)
+            layers.push_back({&child, c->sortingOrder, placed, scale});
+        else
+            layoutTree(child, placed, scale, self, at, layers);
     }
 }
 
@@ -82,21 +97,31 @@ bool blocksPresses(const GameObject& o) {
 
 } // namespace
 
-std::vector<UiElement> layoutScreen(const World& world, float screenWidth, float screenHeight) {
-    std::vector<Root> roots;
-    for (GameObject* o : world.roots())
-        findRoots(*o, true, roots);
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const Root& a, const Root& b) { return a.order < b.order; });
+UiRect helpStrip(float screenWidth, float screenHeight) {
+    // Two lines of 1.3 text heights and a margin, the text a 48th of the shorter side.
+    const float text = std::max(11.0f, std::min(screenWidth, screenHeight) / 48);
+    const float tall = std::min(screenHeight, text * 2.9f);
+    return {0, screenHeight - tall, screenWidth, tall};
+}
 
-    const UiRect screen{0, 0, screenWidth, screenHeight};
-    Canvas defaults;
-    defaults.screenMatchMode = ScreenMatchMode::Expand;
+std::vector<UiElement> layoutScreen(const World& world, float screenWidth, float screenHeight) {
+    UiRect screen{0, 0, screenWidth, screenHeight};
+    if (!world.scenes().activeHelp().empty()) screen.h = helpStrip(screenWidth, screenHeight).y;
+    std::vector<Layer> layers;
+    for (GameObject* o : world.roots())
+        findRoots(*o, true, screen, layers);
+    for (std::size_t i = 0; i < layers.size(); ++i)
+        layoutTree(*layers[i].object, layers[i].rect, layers[i].scale, -1, i, layers);
+    std::stable_sort(layers.begin(), layers.end(),
+                     [](const Layer& a, const Layer& b) { return a.order < b.order; });
+
     std::vector<UiElement> out;
-    for (const Root& r : roots) {
-        const float scale = canvasScale(r.canvas ? *r.canvas : defaults, screenWidth, screenHeight);
-        const UiRect rect = r.canvas ? screen : placeIn(*r.object, screen, scale);
-        layoutTree(*r.object, rect, scale, -1, out);
+    for (const Layer& layer : layers) {
+        const int base = static_cast<int>(out.size());
+        for (UiElement e : layer.elements) {
+            if (e.parent >= 0) e.parent += base;
+            out.push_back(e);
+        }
     }
     return out;
 }

@@ -38,13 +38,20 @@ struct UiElement {
     GameObject* object;
     UiRect rect;
     float scale; // of its canvas, for font sizes and strokes
-    int parent;  // index of the parent's element, -1 for a canvas
+    int parent;  // index of the parent's element, -1 for a canvas drawn at its own order
 };
 
+// The strip along the bottom edge where a front end writes the active scene's
+// line of controls: room for two lines of text at a size read on any screen.
+UiRect helpStrip(float screenWidth, float screenHeight);
+
 // Every active widget, in drawing order: canvases by sorting order (ties in
-// scene order), each one's tree with parents before children. A root object
-// with a rect but no canvas lays out against the screen at the default
-// reference resolution, expanded, with sorting order 0.
+// scene order), each one's tree with parents before children; a canvas inside
+// another that overrides sorting is taken out of its parent's tree and drawn at
+// its own order, placed and scaled as it would have been. A root object with a
+// rect but no canvas lays out against the screen at the default reference
+// resolution, expanded, with sorting order 0. While the active scene has a help
+// line, the screen the widgets share ends above its strip.
 std::vector<UiElement> layoutScreen(const World& world, float screenWidth, float screenHeight);
 
 // The widget a press at `p` goes to: the topmost one under it that takes

@@ -68,6 +68,7 @@ public:
     AdvertService& adverts();
     VideoAdService& videoAdverts();
     Scenes& scenes();
+    const Scenes& scenes() const;
     Settings& settings();
     const Assets& assets() const;
     // Present once the engine's physics and navigation parts are installed.

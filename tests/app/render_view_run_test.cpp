@@ -6,6 +6,7 @@
 #include "forms/transformation.h"
 #include "host/game_object.h"
 #include "host/transform.h"
+#include "host/ui_layout.h"
 #include "support/world_fixture.h"
 
 #include <gtest/gtest.h>
@@ -124,6 +125,20 @@ void expectInClearView(const host::RenderView& view) {
                 EXPECT_FALSE(crosses(*c, view.camera.position, p))
                     << c->object->name() << " hides " << part->object->name();
         }
+    // Nothing of the companion is drawn under the on-screen stick.
+    const auto stick = std::find_if(view.widgets.begin(), view.widgets.end(),
+                                    [](const host::ViewWidget& w) { return w.name == "Joystick"; });
+    ASSERT_NE(stick, view.widgets.end());
+    for (const host::ViewRenderer* part : companion)
+        for (int corner = 0; corner < 8; ++corner) {
+            const host::Vec3 offset{(corner & 1 ? 0.5f : -0.5f) * part->scale.x,
+                                    (corner & 2 ? 0.5f : -0.5f) * part->scale.y,
+                                    (corner & 4 ? 0.5f : -0.5f) * part->scale.z};
+            const host::Vec3 s = onScreen(view.camera, part->position + part->rotation * offset);
+            const host::Vec2 pixel{(s.x + 1) / 2 * view.screenWidth, (1 - s.y) / 2 * view.screenHeight};
+            EXPECT_FALSE(s.z > 0 && stick->rect.contains(pixel))
+                << part->object->name() << " is under the stick";
+        }
 }
 
 TEST_P(LevelStartView, TheRobotIsInViewAndTheCompanionIsNotInTheWay) {
@@ -192,10 +207,10 @@ TEST_F(GamePlayView, TheMainCameraSeesTheRobot) {
 }
 
 TEST_F(GamePlayView, TheHudIsLaidOutOnTheScreen) {
-    // The loading cover has no rect of its own: it fills the screen.
+    // The loading cover has no rect of its own: it fills the screen above the help line.
     const host::ViewWidget* cover = widget("Loading Cover");
     ASSERT_NE(cover, nullptr);
-    EXPECT_EQ(cover->rect, (host::UiRect{0, 0, 640, 360}));
+    EXPECT_EQ(cover->rect, (host::UiRect{0, 0, 640, host::helpStrip(640, 360).y}));
     ASSERT_TRUE(cover->image);
 
     for (const char* name : {"Pause Button", "Fire", "Jump", "To Car"}) {
@@ -232,6 +247,53 @@ TEST(RunStart, AScriptThatQuitsBeforeTheStartRunsNothing) {
     app::Run run(o, script, log);
     EXPECT_FALSE(run.started());
     EXPECT_EQ(run.world().roots().size(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// The menu once its loading cover has gone: no button is drawn over either robot.
+TEST(MenuView, NoButtonSitsOverTheRobots) {
+    app::SessionOptions o;
+    o.content = testing_support::contentDir();
+    o.settings = ":memory:";
+    o.scene = "mainmenu";
+    std::ostringstream log;
+    app::Run run(o, app::Script{}, log);
+    for (int i = 0; i < 60 * 4.4; ++i)
+        run.step();
+    const host::RenderView& view = run.view(640, 360);
+    int robots = 0;
+    for (const host::ViewRenderer& r : view.renderers) {
+        if (r.object->name() != "Robot Model" && r.object->name() != "Menu Robot") continue;
+        ++robots;
+        host::UiRect box{1e9f, 1e9f, 0, 0};
+        float right = -1e9f, bottom = -1e9f;
+        for (int corner = 0; corner < 8; ++corner) {
+            const host::Vec3 offset{(corner & 1 ? 0.5f : -0.5f) * r.scale.x,
+                                    (corner & 2 ? 1.0f : -1.0f) * r.scale.y,
+                                    (corner & 4 ? 0.5f : -0.5f) * r.scale.z};
+            const host::Vec3 s = onScreen(view.camera, r.position + r.rotation * offset);
+            const float x = (s.x + 1) / 2 * view.screenWidth, y = (1 - s.y) / 2 * view.screenHeight;
+            box.x = std::min(box.x, x);
+            box.y = std::min(box.y, y);
+            right = std::max(right, x);
+            bottom = std::max(bottom, y);
+        }
+        // The capsule's round ends and sides leave a margin inside its box.
+        const float inset = (right - box.x) * 0.15f;
+        box = {box.x + inset, box.y + inset, right - box.x - 2 * inset, bottom - box.y - 2 * inset};
+        EXPECT_GT(box.x, 0) << r.object->name();
+        EXPECT_LT(box.x + box.w, view.screenWidth) << r.object->name();
+        for (const host::ViewWidget& w : view.widgets) {
+            if (!w.button) continue;
+            const bool apart = w.rect.x + w.rect.w <= box.x || box.x + box.w <= w.rect.x ||
+                               w.rect.y + w.rect.h <= box.y || box.y + box.h <= w.rect.y;
+            EXPECT_TRUE(apart) << w.name << " sits over " << r.object->name();
+        }
+    }
+    EXPECT_EQ(robots, 2);
 }
 
 } // namespace

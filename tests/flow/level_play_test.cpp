@@ -154,3 +154,23 @@ TEST_F(GameTest, APauseHoldsTheFailTimer) {
     step(50);
     EXPECT_EQ(timer.totalTime, before);
 }
+
+// Seen from the camera the level starts with: the companion stands within a few steps of the
+// player, to the right of the camera's line to the player (the stick is at the bottom left), and
+// nothing of it stands between the two.
+TEST_F(GameTest, EveryLevelStartsWithTheCompanionBesideThePlayer) {
+    for (int level = 1; level <= 10; ++level) {
+        Level_manager::LevelNum = level;
+        load("GamePlay");
+        step(2);
+        const host::Vec3 player = object("Player").transform().position();
+        const host::Vec3 dino = object("Dino").transform().position();
+        const host::Vec3 camera = object("Main Camera").transform().position();
+        const host::Vec2 view = host::Vec2(player.x - camera.x, player.z - camera.z).normalized();
+        const host::Vec2 to = {dino.x - camera.x, dino.z - camera.z};
+        const float across = to.x * view.y - to.y * view.x; // right of the line is positive
+        EXPECT_LT(host::distance(player, dino), 4.5f) << "level " << level;
+        EXPECT_GT(across, 1.5f) << "level " << level;
+        EXPECT_GT(to.x * view.x + to.y * view.y, 0) << "level " << level << ": behind the camera";
+    }
+}

@@ -29,7 +29,8 @@ namespace {
 // At 1280x720. Level (x 540..740, y 310..410) carries a Lock (x 620..660, y 340..380), a Label
 // and a Glow over its whole rect that lets presses pass. First and Second overlap at x 240..440;
 // Over, on a canvas of higher sorting order that comes first in the scene, covers Under at
-// x 840..1040. The Panel, when shown, covers the screen from the highest canvas.
+// x 840..1040. The Panel, when shown, covers the screen from the highest canvas. Raised, a
+// canvas inside Low that overrides sorting, holds Lifted over Over when shown.
 constexpr const char* kScene = R"({"name": "presses", "objects": [
   {"name": "Counter", "components": [{"type": "PressCount"}]},
   {"name": "High", "components": [{"type": "Canvas", "sortingOrder": 2}], "children": [
@@ -50,7 +51,11 @@ constexpr const char* kScene = R"({"name": "presses", "objects": [
     {"name": "Second", "position": [-300, 0, 0], "components": [
       {"type": "RectTransform", "size": [200, 100]}, {"type": "Image"}, {"type": "Button"}]},
     {"name": "Under", "position": [300, 0, 0], "components": [
-      {"type": "RectTransform", "size": [200, 100]}, {"type": "Button"}]}]}
+      {"type": "RectTransform", "size": [200, 100]}, {"type": "Button"}]},
+    {"name": "Raised", "active": false, "components": [
+      {"type": "Canvas", "sortingOrder": 3, "overrideSorting": true}], "children": [
+      {"name": "Lifted", "position": [300, 0, 0], "components": [
+        {"type": "RectTransform", "size": [200, 100]}, {"type": "Button"}]}]}]}
 ]})";
 
 class PressTargetTest : public testing_support::WorldTest {
@@ -100,6 +105,22 @@ TEST_F(PressTargetTest, GoesToTheTopmostWidgetThatTakesPresses) {
     // A clear panel shows nothing and stops nothing.
     object("High/Panel").getComponent<host::Image>()->color = host::Color{0, 0, 0, 0};
     EXPECT_EQ(target({340, 360}), "Second");
+}
+
+TEST_F(PressTargetTest, ACanvasThatOverridesSortingRisesAboveItsParentsBetters) {
+    object("Low/Raised").setActive(true);
+    EXPECT_EQ(target({940, 360}), "Lifted"); // over Mid's button, placed as in Low
+    object("High/Panel").setActive(true);
+    EXPECT_EQ(target({940, 360}), "Lifted");
+    EXPECT_EQ(target({340, 360}), "Panel");
+    const std::vector<host::UiElement> l = layout();
+    EXPECT_EQ(l.back().object->name(), "Lifted");
+    EXPECT_EQ(l[l.size() - 2].object->name(), "Raised");
+    EXPECT_EQ(l[l.size() - 2].parent, -1);
+    EXPECT_EQ(l.back().parent, static_cast<int>(l.size()) - 2);
+
+    object("Low/Raised").getComponent<host::Canvas>()->overrideSorting = false;
+    EXPECT_EQ(target({940, 360}), "Panel");
 }
 
 TEST_F(PressTargetTest, ALockOrAPanelOverAButtonKeepsTheClickFromIt) {

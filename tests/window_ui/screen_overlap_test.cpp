@@ -2,9 +2,12 @@
 // either way: each shown widget sits on the screen, and no two overlap unless
 // one is drawn on the other (its ancestor, or both on one button's face). A
 // cover (a picture over the whole screen that takes presses) hides what is
-// drawn before it, and what is drawn after it sits on it.
+// drawn before it, and only its own canvas draws after it, so nothing of
+// another canvas shows or takes presses over a panel. The scene's help line
+// keeps its strip along the bottom to itself.
 #include "host/game_object.h"
 #include "host/reflect.h"
+#include "host/scene.h"
 #include "host/transform.h"
 #include "host/ui.h"
 #include "host/ui_layout.h"
@@ -50,10 +53,18 @@ bool shown(const host::GameObject& o) {
            (stick && live(o.getComponent(*stick)));
 }
 
-// A picture over the whole screen that takes presses: nothing drawn before it can be seen or pressed.
+// A picture over the whole screen the widgets share that takes presses: nothing drawn before it can
+// be seen or pressed.
 bool covers(const host::GameObject& o, const UiRect& r, float w, float h) {
     const host::Image* im = o.getComponent<host::Image>();
     return seen(im) && im->raycastTarget && r.x <= 0 && r.y <= 0 && r.x + r.w >= w && r.y + r.h >= h;
+}
+
+// The element of the canvas `of` is drawn with.
+int canvasOf(const std::vector<UiElement>& layout, int of) {
+    while (layout[static_cast<std::size_t>(of)].parent >= 0)
+        of = layout[static_cast<std::size_t>(of)].parent;
+    return of;
 }
 
 bool ancestor(const std::vector<UiElement>& layout, int of, int a) {
@@ -98,12 +109,26 @@ TEST_P(ScreenOverlapTest, ShownWidgetsSitOnTheScreenApart) {
         const std::string size =
             std::to_string(static_cast<int>(w)) + "x" + std::to_string(static_cast<int>(h));
         const std::vector<UiElement> layout = host::layoutScreen(run.world(), w, h);
+        const bool helped = !run.world().scenes().activeHelp().empty();
+        const UiRect help = host::helpStrip(w, h);
         std::size_t from = 0;
         for (std::size_t i = 0; i < layout.size(); ++i)
-            if (covers(*layout[i].object, layout[i].rect, w, h)) from = i + 1;
+            if (covers(*layout[i].object, layout[i].rect, w, helped ? help.y : h)) from = i + 1;
         std::vector<int> widgets;
         for (std::size_t i = from; i < layout.size(); ++i)
             if (shown(*layout[i].object)) widgets.push_back(static_cast<int>(i));
+        for (int i : widgets) {
+            if (from == 0) break;
+            EXPECT_EQ(canvasOf(layout, i), canvasOf(layout, static_cast<int>(from) - 1))
+                << size << ": " << pathOf(*layout[static_cast<std::size_t>(i)].object) << " is drawn over "
+                << pathOf(*layout[from - 1].object);
+        }
+        if (helped) {
+            for (int i : widgets)
+                EXPECT_FALSE(overlap(layout[static_cast<std::size_t>(i)].rect, help))
+                    << size << ": " << pathOf(*layout[static_cast<std::size_t>(i)].object)
+                    << " is under the help line";
+        }
         for (std::size_t i = 0; i < widgets.size(); ++i) {
             const UiElement& a = layout[static_cast<std::size_t>(widgets[i])];
             const UiRect& r = a.rect;
@@ -141,7 +166,16 @@ const Screen kScreens[] = {
      "Canvas/Complete Panel"},
     {"Failed", "GamePlay", "at 0.1 set \"Canvas/Timer\" CountDown.totalTime 2\nat 5.0 probe timescale\n",
      "Canvas/Fail Panel"},
+    {"LevelLoading", "GamePlay", "at 0.5 probe timescale\n", "Canvas/Loading Cover"},
+    {"LevelOneStart", "GamePlay", "before set Level_manager.LevelNum 1\nat 2.5 probe timescale\n",
+     "Levels/Level 1"},
+    {"DrivingLevelComplete",
+     "GamePlay",
+     "at 2.5 probe timescale\n",
+     nullptr,
+     {"gameComplete/Level Complete Panel"}},
     {"Intro", "Intro play", "at 3.0 probe timescale\n", "Canvas/Story"},
+    {"IntroStoryTyped", "Intro play", "at 9.0 probe timescale\n", "Canvas/Story"},
     {"HeroPark", "Hero Park", "at 2.0 probe timescale\n", nullptr},
     {"Outpost", "Outpost", "at 2.0 probe timescale\n", nullptr},
 };

@@ -81,6 +81,24 @@ TEST_P(WidgetLayoutTest, AnchoredRectsFollowTheScreen) {
 INSTANTIATE_TEST_SUITE_P(Screens, WidgetLayoutTest, ::testing::ValuesIn(kScreens),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(WorldTest, AHelpLineKeepsItsStripBelowTheWidgets) {
+    // Two lines of a 48th of the shorter side (11 pixels at least), 1.3 apart, and a margin.
+    EXPECT_EQ(host::helpStrip(1280, 720), (UiRect{0, 676.5f, 1280, 43.5f}));
+    EXPECT_EQ(host::helpStrip(1080, 2400), (UiRect{0, 2334.75f, 1080, 65.25f}));
+    EXPECT_NEAR(host::helpStrip(320, 180).h, 31.9f, 1e-4);
+
+    std::string scene = kScene;
+    scene.insert(scene.find("\"objects\""), R"("help": "Arrows move", )");
+    load(scene);
+    const std::vector<host::UiElement> layout = host::layoutScreen(world(), 1280, 720);
+    const auto bar = std::find_if(layout.begin(), layout.end(),
+                                  [](const host::UiElement& e) { return e.object->name() == "Bar"; });
+    ASSERT_NE(bar, layout.end());
+    // The screen ends above the strip: the bar keeps its 10 pixels from that edge.
+    EXPECT_FLOAT_EQ(bar->rect.y + bar->rect.h, 676.5f - 10 * bar->scale);
+    EXPECT_LT(bar->scale, 1);
+}
+
 TEST(CanvasScale, BlendsWidthAndHeightInLogSpace) {
     host::Canvas canvas;
     EXPECT_FLOAT_EQ(host::canvasScale(canvas, 1280, 720), 1);

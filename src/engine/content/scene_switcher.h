@@ -35,8 +35,8 @@ public:
     host::SceneLoad loadAsync(std::string_view name) override;
     const std::string& activeName() const override { return active_; }
     host::PointerUse activePointer() const override { return pointer_; }
+    const std::string& activeHelp() const override { return help_; }
     // The active scene's line of controls for a front end to show.
-    const std::string& help() const { return help_; }
     void addLoadedListener(host::Component& owner, std::function<void(const std::string&)> listener) override;
 
     // Replaces the scene at once (start-up and tests).

@@ -159,7 +159,7 @@ host::RenderView buildRenderView(host::World& world, float screenWidth, float sc
     view.screenHeight = screenHeight;
     view.camera = chooseCamera(world);
     const Drawn drawn(world);
-    if (const SceneSwitcher* scenes = HostAccess::impl(world).scenes.get()) view.help = scenes->help();
+    if (const SceneSwitcher* scenes = HostAccess::impl(world).scenes.get()) view.help = scenes->activeHelp();
     for (host::Component* c : all<host::Renderer>(world)) {
         auto* r = static_cast<host::Renderer*>(c);
         const auto mesh = r->primitive();

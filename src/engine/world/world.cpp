@@ -173,6 +173,7 @@ Application& World::app() { return *impl_->app; }
 AdvertService& World::adverts() { return *impl_->adverts; }
 VideoAdService& World::videoAdverts() { return *impl_->videoAdverts; }
 Scenes& World::scenes() { return *impl_->scenes; }
+const Scenes& World::scenes() const { return *impl_->scenes; }
 Settings& World::settings() { return impl_->settings ? *impl_->settings : host::settings(); }
 const Assets& World::assets() const { return *impl_->assets; }
 Physics& World::physics() { return *impl_->physics; }
