@@ -92,6 +92,9 @@ struct AnimatorState {
     std::vector<AnimatorColorKey> color;
     // At most one curve a bone; a bone without one keeps its rest pose.
     std::vector<AnimatorBoneCurve> bones;
+    // A float parameter whose size (up to 1) scales the turns, so a stride
+    // grows with the speed asked for; empty: full turns.
+    std::string poseScale;
 };
 
 struct AnimatorTransition {
@@ -157,6 +160,7 @@ public:
         int velocityScale = -1;
         int turnScale = -1;
         std::vector<int> bones; // the skeleton bone of each bone curve
+        int poseScale = -1;
     };
     struct Layer {
         int defaultState = -1;

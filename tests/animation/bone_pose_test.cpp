@@ -8,6 +8,7 @@
 #include "support/world_fixture.h"
 
 #include <string>
+#include <utility>
 
 using namespace anim_test;
 using host::Quat;
@@ -62,6 +63,19 @@ TEST(BonePose, AKeyTurnsItsBoneAtItsNormalizedTimeAndLoopsWithTheState) {
         EXPECT_TRUE(turnedBy(pose[kCalfL], {})) << "an unkeyed bone keeps its rest pose";
         a.play("Rest");
         EXPECT_TRUE(turnedBy(a.bonePose()[kThighL], {}));
+    }
+}
+
+TEST(BonePose, APoseScaleParameterScalesTheTurnsByItsSizeUpToOne) {
+    host::AnimatorState s = posed("S", true, {kSwing});
+    s.poseScale = "Speed";
+    host::AnimatorController rig("rig", {{param("Speed", AnimatorParameterType::Float)}, {layer({s})}});
+    host::Animator a;
+    a.setController(&rig);
+    a.play("S", 0, 0.25f);
+    for (const auto& [speed, degrees] : {std::pair{0.0f, 0.0f}, {-0.5f, 20.0f}, {3.0f, 40.0f}}) {
+        a.setFloat("Speed", speed);
+        EXPECT_TRUE(turnedBy(a.bonePose()[kThighL], {degrees, 0, 0})) << "speed " << speed;
     }
 }
 

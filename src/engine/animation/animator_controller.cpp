@@ -60,8 +60,10 @@ AnimatorController::AnimatorController(std::string name, AnimatorControllerDefin
             const AnimatorState& st = layer.states[s];
             if (!out.names.insert(st.name).second) fail("state \"" + st.name + "\" is defined twice");
             if (!(st.length > 0)) fail("state \"" + st.name + "\" needs a positive length");
-            StateMotion motion{
-                floatParameter(st.rootMotion.velocityScale), floatParameter(st.rootMotion.turnScale), {}};
+            StateMotion motion{floatParameter(st.rootMotion.velocityScale),
+                               floatParameter(st.rootMotion.turnScale),
+                               {},
+                               floatParameter(st.poseScale)};
             for (const AnimatorBoneCurve& curve : st.bones) {
                 const int bone = skeletonBone(curve.bone);
                 if (bone < 0) fail("state \"" + st.name + "\": no skeleton bone \"" + curve.bone + "\"");

@@ -30,13 +30,15 @@ struct Pose {
     Pose() { turn.fill(Quat::identity()); }
 };
 
-Pose statePose(const AnimatorController& c, int layer, int state, float time) {
+Pose statePose(const AnimatorController& c, const std::vector<float>& values, int layer, int state,
+               float time) {
     Pose out;
     const AnimatorState& s = c.layers()[static_cast<size_t>(layer)].states[static_cast<size_t>(state)];
-    const std::vector<int>& bones = c.resolved(layer).motion[static_cast<size_t>(state)].bones;
+    const AnimatorController::StateMotion& m = c.resolved(layer).motion[static_cast<size_t>(state)];
+    const float scale = m.poseScale < 0 ? 1 : clamp01(std::abs(values[static_cast<size_t>(m.poseScale)]));
     for (size_t i = 0; i < s.bones.size(); ++i) {
-        const auto b = static_cast<size_t>(bones[i]);
-        out.turn[b] = sample(s.bones[i], s.loop, time);
+        const auto b = static_cast<size_t>(m.bones[i]);
+        out.turn[b] = slerp(Quat::identity(), sample(s.bones[i], s.loop, time), scale);
         out.keyed[b] = true;
     }
     return out;
@@ -51,10 +53,10 @@ std::array<Quat, Animator::kBoneCount> Animator::bonePose() const {
         const LayerPlayback& lp = layers_[l];
         if (lp.state < 0) continue;
         const int layer = static_cast<int>(l);
-        Pose pose = statePose(*controller, layer, lp.state, lp.time);
+        Pose pose = statePose(*controller, values_, layer, lp.state, lp.time);
         if (lp.next >= 0) {
             // A bone only one of the two states keys fades from or to its rest pose.
-            const Pose next = statePose(*controller, layer, lp.next, lp.nextTime);
+            const Pose next = statePose(*controller, values_, layer, lp.next, lp.nextTime);
             const float w = clamp01(lp.elapsed / lp.duration);
             for (size_t b = 0; b < pose.turn.size(); ++b) {
                 pose.turn[b] = slerp(pose.turn[b], next.turn[b], w);

@@ -10,9 +10,9 @@
 //                            "events": [{"time": 0.5, "function": "StartFire", "argument": 1}],
 //                            "color": [{"time": 0, "value": [0, 0, 0, 0]}, {"time": 1, "value": [0, 0, 0,
 //                            1]}],
-//                            "poses": [{"time": 0, "bones": {"thigh_l": [-30, 0, 0], "thigh_r": [30, 0, 0]}},
-//                                      {"time": 0.5, "bones": {"thigh_l": [30, 0, 0], "thigh_r": [-30, 0,
-//                                      0]}}]}],
+//                            "poses": [{"time": 0, "bones": {"thigh_l": [-30, 0, 0]}},
+//                                      {"time": 0.5, "bones": {"thigh_l": [30, 0, 0]}}],
+//                            "poseScale": "Forward"}],
 //                "transitions": [{"from": "Grounded", "to": "Air", "duration": 0.1, "exitTime": 0.9,
 //                                 "toSelf": false,
 //                                 "conditions": [{"parameter": "Forward", "mode": "greater", "threshold":
@@ -30,8 +30,9 @@
 // image on the animator's object while the state plays. Poses turn skeleton
 // bones (by name, see host/animation.h) from their rest poses, in local Euler
 // degrees, at normalized times of the state; a bone turns between the poses
-// that name it. A bare name is a
-// controller with no layers, for objects whose animation is not authored yet.
+// that name it, and "poseScale" names a float parameter whose size scales
+// the turns. A bare name is a controller with no layers, for objects whose
+// animation is not authored yet.
 #include "engine/animation/controller_loader.h"
 
 #include "engine/content/content_reader.h"
@@ -146,8 +147,10 @@ private:
 
     host::AnimatorState state(const json::Value& s, const host::AnimatorLayer& layer,
                               const host::AnimatorControllerDefinition& def) const {
-        keys(s, {"name", "tag", "length", "loop", "speed", "rootMotion", "events", "color", "poses"},
-             "a state");
+        keys(
+            s,
+            {"name", "tag", "length", "loop", "speed", "rootMotion", "events", "color", "poses", "poseScale"},
+            "a state");
         host::AnimatorState out;
         const json::Value& name = need(s, "name", Kind::String);
         out.name = name.string();
@@ -176,6 +179,7 @@ private:
         if (const json::Value* cs = get(s, "color", Kind::Array))
             for (const json::Value& c : cs->items())
                 out.color.push_back(colorKey(c, out.color));
+        out.poseScale = floatParameter(s, "poseScale", def);
         if (const json::Value* ps = get(s, "poses", Kind::Array)) {
             float before = 0;
             for (const json::Value& p : ps->items())
