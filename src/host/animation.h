@@ -12,10 +12,10 @@
 // pose (the pose they had when the animator first found them, turned by the
 // bone keys of the playing states: each layer's state, cross-faded with the
 // one it goes to, laid over the layers before it by the layer's weight), then
-// the IK record of the frame: the pelvis moved
-// by the body position's change, the look rotation shared by spine and head,
-// and a two-bone reach of each leg for its foot goal, the knee bending
-// forward. What needs a missing bone is skipped.
+// the IK record of the frame: the pelvis moved by the body position's change,
+// the look rotation shared by spine and head, and a two-bone reach of each
+// leg for its foot goal, the knee bending forward. What needs a missing bone
+// is skipped.
 //
 // Controllers are defined inline in content/assets.json (see the comment at the top of
 // engine/animation/controller_loader.cpp), and names inside them are checked at load. The animation pass
