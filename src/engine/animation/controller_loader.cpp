@@ -197,7 +197,9 @@ private:
         if (t < before) fail(time, "poses go in order of time");
         before = t;
         const json::Value& bones = need(p, "bones", Kind::Object);
-        for (const auto& [name, rotation] : bones.members()) {
+        for (const json::Member& member : bones.members()) {
+            const std::string_view name = member.first;
+            const json::Value& rotation = member.second;
             if (host::skeletonBone(name) < 0)
                 fail(rotation, "no skeleton bone " + json::quote(name) + " (" + boneList() + ")");
             if (!rotation.isArray() || rotation.items().size() != 3)
