@@ -9,11 +9,13 @@
 // "spine" > "head"; "spine" > "upperarm_l" > "lowerarm_l" (and "_r");
 // "pelvis" > "thigh_l" > "calf_l" > "foot_l" (and "_r"). The animator owns
 // their local poses while it writes them: each frame they get their animated
-// pose (the pose they had when the animator first found them, as controllers
-// carry no bone curves), then the IK record of the frame: the pelvis moved
-// by the body position's change, the look rotation shared by spine and head,
-// and a two-bone reach of each leg for its foot goal, the knee bending
-// forward. What needs a missing bone is skipped.
+// pose (the pose they had when the animator first found them, turned by the
+// bone keys of the playing states: each layer's state, cross-faded with the
+// one it goes to, laid over the layers before it by the layer's weight), then
+// the IK record of the frame: the pelvis moved by the body position's change,
+// the look rotation shared by spine and head, and a two-bone reach of each
+// leg for its foot goal, the knee bending forward. What needs a missing bone
+// is skipped.
 //
 // Controllers are defined inline in content/assets.json (see the comment at the top of
 // engine/animation/controller_loader.cpp), and names inside them are checked at load. The animation pass
@@ -141,6 +143,11 @@ public:
     // neither state has colour keys.
     std::optional<Color> color() const;
 
+    static constexpr int kBoneCount = static_cast<int>(kSkeletonBones.size());
+    // Each skeleton bone's turn from its rest pose that the states' bone keys
+    // give at this point of their play, by kSkeletonBones (animator_pose.cpp).
+    std::array<Quat, kBoneCount> bonePose() const;
+
     // This update's root motion: world-space position change and the
     // rotation change applied after the object's rotation.
     Vec3 deltaPosition() const { return deltaPosition_; }
@@ -207,7 +214,6 @@ private:
         Vec3 position;
         Quat rotation;
     };
-    static constexpr int kBoneCount = 14;
     void findSkeleton();
     void writeSkeleton();
     std::array<Bone, kBoneCount> bones_{};

@@ -6,6 +6,7 @@
 #include "host/math.h"
 #include "host/value.h"
 
+#include <array>
 #include <map>
 #include <optional>
 #include <set>
@@ -59,6 +60,26 @@ struct AnimatorColorKey {
     Color color;
 };
 
+// The bones an animator poses, by the names of their objects (see host/animation.h).
+inline constexpr std::array<const char*, 14> kSkeletonBones = {
+    "root",       "pelvis",  "spine",  "head",   "upperarm_l", "lowerarm_l", "upperarm_r",
+    "lowerarm_r", "thigh_l", "calf_l", "foot_l", "thigh_r",    "calf_r",     "foot_r"};
+// Its index in kSkeletonBones, or -1.
+int skeletonBone(std::string_view name);
+
+// A bone's turn away from its rest pose (local Euler degrees) at a normalized
+// time of a state. Between keys the turn runs the short way round; a looping
+// state runs from its last key back to its first, another holds its ends.
+struct AnimatorBoneKey {
+    float time = 0;
+    Vec3 rotation;
+};
+
+struct AnimatorBoneCurve {
+    std::string bone;                  // one of kSkeletonBones
+    std::vector<AnimatorBoneKey> keys; // by time
+};
+
 struct AnimatorState {
     std::string name; // qualified: "Group.State", or "State" outside any group
     std::string tag;
@@ -69,6 +90,11 @@ struct AnimatorState {
     std::vector<AnimatorEvent> events;
     // By time; empty: the state leaves the image's colour alone.
     std::vector<AnimatorColorKey> color;
+    // At most one curve a bone; a bone without one keeps its rest pose.
+    std::vector<AnimatorBoneCurve> bones;
+    // A float parameter whose size (up to 1) scales the turns, so a stride
+    // grows with the speed asked for; empty: full turns.
+    std::string poseScale;
 };
 
 struct AnimatorTransition {
@@ -133,6 +159,8 @@ public:
     struct StateMotion {
         int velocityScale = -1;
         int turnScale = -1;
+        std::vector<int> bones; // the skeleton bone of each bone curve
+        int poseScale = -1;
     };
     struct Layer {
         int defaultState = -1;

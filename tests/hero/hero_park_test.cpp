@@ -213,6 +213,17 @@ TEST_F(HeroParkTest, TheViewDrawsOneShapePerBoneAtItsPose) {
     for (int i = 0; i < 150 && head.position().y >= 0.8f; ++i)
         step();
     EXPECT_LT(head.position().y, 0.8f) << "lying down";
+    // The limbs, limp from the pose they fell in, tumble on after the
+    // landing; a shape lags its bone by up to a step's move, so they are
+    // compared once the bodies are slow.
+    auto fastest = [&] {
+        float v = 0;
+        for (const host::Rigidbody* rb : object("Hero/root").getComponentsInChildren<host::Rigidbody>())
+            v = std::max(v, rb->velocity().magnitude());
+        return v;
+    };
+    for (int i = 0; i < 150 && fastest() > 1; ++i)
+        step();
     EXPECT_EQ(h.baseState, BaseState::PhysX);
     shapesAtBones();
 }

@@ -32,6 +32,12 @@ bool modeFits(AnimatorConditionMode mode, AnimatorParameterType type) {
 
 } // namespace
 
+int skeletonBone(std::string_view name) {
+    for (size_t i = 0; i < kSkeletonBones.size(); ++i)
+        if (name == kSkeletonBones[i]) return static_cast<int>(i);
+    return -1;
+}
+
 AnimatorController::AnimatorController(std::string name, AnimatorControllerDefinition definition)
     : Asset(std::move(name)), definition_(std::move(definition)) {
     auto fail = [this](const std::string& what) { host::fail(this->name(), what); };
@@ -54,8 +60,22 @@ AnimatorController::AnimatorController(std::string name, AnimatorControllerDefin
             const AnimatorState& st = layer.states[s];
             if (!out.names.insert(st.name).second) fail("state \"" + st.name + "\" is defined twice");
             if (!(st.length > 0)) fail("state \"" + st.name + "\" needs a positive length");
-            out.motion.push_back(
-                {floatParameter(st.rootMotion.velocityScale), floatParameter(st.rootMotion.turnScale)});
+            StateMotion motion{floatParameter(st.rootMotion.velocityScale),
+                               floatParameter(st.rootMotion.turnScale),
+                               {},
+                               floatParameter(st.poseScale)};
+            for (const AnimatorBoneCurve& curve : st.bones) {
+                const int bone = skeletonBone(curve.bone);
+                if (bone < 0) fail("state \"" + st.name + "\": no skeleton bone \"" + curve.bone + "\"");
+                for (int other : motion.bones)
+                    if (other == bone)
+                        fail("state \"" + st.name + "\" keys bone \"" + curve.bone + "\" twice");
+                for (size_t k = 1; k < curve.keys.size(); ++k)
+                    if (curve.keys[k].time < curve.keys[k - 1].time)
+                        fail("state \"" + st.name + "\": bone keys go in order of time");
+                motion.bones.push_back(bone);
+            }
+            out.motion.push_back(std::move(motion));
             if (!st.tag.empty()) out.tags.insert(st.tag);
         }
         auto state = [&](const std::string& n) {

@@ -26,15 +26,11 @@ enum BoneId {
     FootR,
 };
 
-constexpr const char* kBoneNames[] = {"root",       "pelvis",     "spine",      "head",    "upperarm_l",
-                                      "lowerarm_l", "upperarm_r", "lowerarm_r", "thigh_l", "calf_l",
-                                      "foot_l",     "thigh_r",    "calf_r",     "foot_r"};
-
 // The first descendant of each name, depth first.
-void collect(const Transform& t, std::array<Transform*, std::size(kBoneNames)>& found) {
+void collect(const Transform& t, std::array<Transform*, kSkeletonBones.size()>& found) {
     for (Transform* child : t.children()) {
-        for (std::size_t i = 0; i < std::size(kBoneNames); ++i)
-            if (!found[i] && child->gameObject().name() == kBoneNames[i]) found[i] = child;
+        for (std::size_t i = 0; i < kSkeletonBones.size(); ++i)
+            if (!found[i] && child->gameObject().name() == kSkeletonBones[i]) found[i] = child;
         collect(*child, found);
     }
 }
@@ -78,7 +74,7 @@ bool Animator::isVisible() const {
 }
 
 void Animator::findSkeleton() {
-    std::array<Transform*, std::size(kBoneNames)> found{};
+    std::array<Transform*, kSkeletonBones.size()> found{};
     collect(transform(), found);
     for (std::size_t i = 0; i < found.size(); ++i) {
         Bone& b = bones_[i];
@@ -99,10 +95,11 @@ void Animator::writeSkeleton() {
     }
     if (!any || lost) findSkeleton();
     auto bone = [&](BoneId id) { return bones_[static_cast<std::size_t>(id)].transform.get(); };
-    for (const Bone& b : bones_)
-        if (Transform* t = b.transform.get()) {
-            t->setLocalPosition(b.position);
-            t->setLocalRotation(b.rotation);
+    const std::array<Quat, kBoneCount> pose = bonePose();
+    for (std::size_t i = 0; i < bones_.size(); ++i)
+        if (Transform* t = bones_[i].transform.get()) {
+            t->setLocalPosition(bones_[i].position);
+            t->setLocalRotation(bones_[i].rotation * pose[i]);
         }
 
     if (Transform* pelvis = bone(Pelvis); pelvis && bodyPosition_ != bodyRest_)

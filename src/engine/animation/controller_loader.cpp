@@ -9,7 +9,10 @@
 //                                           "turnRate": 0, "turnScale": ""},
 //                            "events": [{"time": 0.5, "function": "StartFire", "argument": 1}],
 //                            "color": [{"time": 0, "value": [0, 0, 0, 0]}, {"time": 1, "value": [0, 0, 0,
-//                            1]}]}],
+//                            1]}],
+//                            "poses": [{"time": 0, "bones": {"thigh_l": [-30, 0, 0]}},
+//                                      {"time": 0.5, "bones": {"thigh_l": [30, 0, 0]}}],
+//                            "poseScale": "Forward"}],
 //                "transitions": [{"from": "Grounded", "to": "Air", "duration": 0.1, "exitTime": 0.9,
 //                                 "toSelf": false,
 //                                 "conditions": [{"parameter": "Forward", "mode": "greater", "threshold":
@@ -24,8 +27,12 @@
 // greater, less (numbers), equals, notEqual (ints). An event calls its
 // operation by name, at a normalized time of its state, on the components of
 // the animator's object that offer it. Colour keys drive the colour of the
-// image on the animator's object while the state plays. A bare name is a
-// controller with no layers, for objects whose animation is not authored yet.
+// image on the animator's object while the state plays. Poses turn skeleton
+// bones (by name, see host/animation.h) from their rest poses, in local Euler
+// degrees, at normalized times of the state; a bone turns between the poses
+// that name it, and "poseScale" names a float parameter whose size scales
+// the turns. A bare name is a controller with no layers, for objects whose
+// animation is not authored yet.
 #include "engine/animation/controller_loader.h"
 
 #include "engine/content/content_reader.h"
@@ -140,7 +147,10 @@ private:
 
     host::AnimatorState state(const json::Value& s, const host::AnimatorLayer& layer,
                               const host::AnimatorControllerDefinition& def) const {
-        keys(s, {"name", "tag", "length", "loop", "speed", "rootMotion", "events", "color"}, "a state");
+        keys(
+            s,
+            {"name", "tag", "length", "loop", "speed", "rootMotion", "events", "color", "poses", "poseScale"},
+            "a state");
         host::AnimatorState out;
         const json::Value& name = need(s, "name", Kind::String);
         out.name = name.string();
@@ -169,6 +179,48 @@ private:
         if (const json::Value* cs = get(s, "color", Kind::Array))
             for (const json::Value& c : cs->items())
                 out.color.push_back(colorKey(c, out.color));
+        out.poseScale = floatParameter(s, "poseScale", def);
+        if (const json::Value* ps = get(s, "poses", Kind::Array)) {
+            float before = 0;
+            for (const json::Value& p : ps->items())
+                pose(p, before, out.bones);
+        }
+        return out;
+    }
+
+    // Adds the keys of one pose to the state's curves, one curve a bone.
+    void pose(const json::Value& p, float& before, std::vector<host::AnimatorBoneCurve>& curves) const {
+        keys(p, {"time", "bones"}, "a pose");
+        const json::Value& time = need(p, "time", Kind::Number);
+        const float t = reader_.number(time, "a pose time");
+        if (!(t >= 0 && t <= 1)) fail(time, "a pose time is a normalized time from 0 to 1");
+        if (t < before) fail(time, "poses go in order of time");
+        before = t;
+        const json::Value& bones = need(p, "bones", Kind::Object);
+        for (const json::Member& member : bones.members()) {
+            const std::string_view name = member.first;
+            const json::Value& rotation = member.second;
+            if (host::skeletonBone(name) < 0)
+                fail(rotation, "no skeleton bone " + json::quote(name) + " (" + boneList() + ")");
+            if (!rotation.isArray() || rotation.items().size() != 3)
+                fail(rotation, "a bone rotation is three numbers (Euler degrees about x, y and z)");
+            const host::AnimatorBoneKey key{t,
+                                            {reader_.number(rotation.items()[0], "a bone rotation"),
+                                             reader_.number(rotation.items()[1], "a bone rotation"),
+                                             reader_.number(rotation.items()[2], "a bone rotation")}};
+            auto curve = std::find_if(curves.begin(), curves.end(),
+                                      [&](const host::AnimatorBoneCurve& c) { return c.bone == name; });
+            if (curve == curves.end()) curve = curves.insert(curves.end(), {std::string(name), {}});
+            if (!curve->keys.empty() && curve->keys.back().time == t)
+                fail(rotation, "bone " + json::quote(name) + " is named twice at one time");
+            curve->keys.push_back(key);
+        }
+    }
+
+    static std::string boneList() {
+        std::string out;
+        for (const char* b : host::kSkeletonBones)
+            out += (out.empty() ? "" : ", ") + std::string(b);
         return out;
     }
 
