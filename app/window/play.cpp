@@ -413,9 +413,10 @@ private:
     app::CommandLine cl_; // a copy: a browser's loop outlives the caller's
     std::ostream& out_;
     std::ostream& err_;
-    std::unique_ptr<UiPass> ui_;
     std::ofstream record_;
     std::unique_ptr<SdlWindow> window_;
+    // After the window, so its textures go while the window's context is there.
+    std::unique_ptr<UiPass> ui_;
     std::unique_ptr<app::Run> run_;
     std::unique_ptr<PlayLoop> loop_;
     app::RunLimits limits_;
