@@ -1,8 +1,9 @@
 // Opens the page in headless Chromium (DevTools over a pipe, no other package), prints its console, and
 // at the end the wasm heap's size, a screenshot and, when asked, the result of a small touch play.
 //   node scripts/web_probe.mjs URL [--size 1280x720] [--dpr 1] [--seconds 8] [--shot FILE] [--touch]
-//                                  [--eval EXPRESSION] [--profile DIR]
-// --touch drags a finger from the stick's corner while a second finger drags the free screen.
+//                                  [--fingers 2] [--eval EXPRESSION] [--profile DIR]
+// --touch pushes the stick (lower left) up with one finger while a second drags the free screen;
+// --fingers 1 only the stick; --fingers 3 holds three fingers still for 1.5 s (the overlay's toggle).
 // --profile keeps the browser's profile (IndexedDB) between runs, to see settings kept across reloads.
 import { spawn } from 'node:child_process';
 import { mkdtempSync, writeFileSync } from 'node:fs';
@@ -70,10 +71,20 @@ try {
     await sleep(seconds * 500);
     const stick = { x: width * 0.12, y: height * 0.8, id: 1 }, look = { x: width * 0.6, y: height * 0.4, id: 2 };
     const touch = (type, points) => page('Input.dispatchTouchEvent', { type, touchPoints: points });
+    const fingers = option('--fingers', '2');
+    const both = fingers !== '1';
+    if (fingers === '3') {
+      await touch('touchStart', [look, { ...look, id: 3, y: look.y + 100 }, { ...look, id: 4, y: look.y + 200 }]);
+      await sleep(1500);
+      await touch('touchEnd', []);
+      await sleep(seconds * 500);
+    }
     await touch('touchStart', [stick]);
-    await touch('touchStart', [stick, look]);
+    if (both) await touch('touchStart', [stick, look]);
     for (let i = 1; i <= 20; ++i) {
-      await touch('touchMove', [{ ...stick, y: stick.y - i * 2 }, { ...look, x: look.x + i * 10 }]);
+      const moved = [{ ...stick, y: stick.y - i * 4 }];
+      if (both) moved.push({ ...look, x: look.x + i * 10 });
+      await touch('touchMove', moved);
       await sleep(50);
     }
     await touch('touchEnd', []);

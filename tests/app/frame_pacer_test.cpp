@@ -76,7 +76,7 @@ TEST(FramePacer, ReadyTakesDisplayFramesAtTheGameRate) {
         int expected; // game frames in one second
     };
     for (const Case& k : {Case{60, 60, 0.002, 60}, Case{60, 30, 0.002, 30}, Case{120, 60, 0.001, 60},
-                          Case{144, 60, 0, 60}, Case{50, 60, 0, 50}}) {
+                          Case{144, 60, 0, 60}, Case{60, 50, 0.002, 50}, Case{50, 60, 0, 50}}) {
         double now = 10;
         app::FramePacer p([&] { return now; }, [](double) { FAIL() << "ready never sleeps"; });
         int frames = 0;
