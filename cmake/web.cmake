@@ -13,7 +13,7 @@ add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1 -sMIN_WEBGL_VERSION=2 -sMA
                  # Debian's emscripten fails to minify its own page shell at -O1 and above.
                  -sMINIFY_HTML=0 -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${library_funcs}
                  # The settings folder kept in the page's IndexedDB.
-                 -lidbfs.js "--pre-js=${PROJECT_SOURCE_DIR}/web/save.js")
+                 -lidbfs.js "--pre-js=${PROJECT_SOURCE_DIR}/web/page.js")
 
 # triform_web_page(TARGET): packs content/ and the default font into the module's data file, each at the
 # path the program looks in when given no option, so the browser's run needs none. The data is packed
@@ -22,7 +22,7 @@ set(TRIFORM_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
 function(triform_web_page target)
   target_link_options(${target} PRIVATE "--preload-file=${PROJECT_SOURCE_DIR}/content@${PROJECT_SOURCE_DIR}/content"
                       "--preload-file=${TRIFORM_WEB_FONT}@${TRIFORM_WEB_FONT}" "--exclude-file=*.expected")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/save.js)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/page.js)
 endfunction()
 
 # CMake knows no whole-archive link for this platform; its linker takes GNU ld's options.

@@ -23,7 +23,7 @@ const shot = option('--shot', null);
 const profile = option('--profile', null) ?? mkdtempSync(join(tmpdir(), 'triform-probe-'));
 
 const browser = spawn('chromium', ['--headless=new', '--use-gl=swiftshader', '--enable-unsafe-swiftshader',
-  '--no-sandbox', '--remote-debugging-pipe', `--user-data-dir=${profile}`, '--autoplay-policy=user-gesture-required'],
+  '--no-sandbox', '--remote-debugging-pipe', `--user-data-dir=${profile}`, '--autoplay-policy=document-user-activation-required'],
 { stdio: ['ignore', 'ignore', 'ignore', 'pipe', 'pipe'] });
 const toBrowser = browser.stdio[3], fromBrowser = browser.stdio[4];
 

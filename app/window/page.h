@@ -1,5 +1,5 @@
 #pragma once
-// The browser page around the module (web/index.html, web/save.js): the page
+// The browser page around the module (web/index.html, web/page.js): the page
 // logs when the first frame is drawn, and the settings file lives in the
 // page's IndexedDB (mounted at /save before main), copied there after each
 // frame whose commit changed it. Outside a browser these do nothing.

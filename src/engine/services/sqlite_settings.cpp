@@ -487,7 +487,7 @@ void SqliteSettings::deleteKey(std::string_view key) {
 
 fs::path defaultSettingsPath() {
 #ifdef __EMSCRIPTEN__
-    // The browser's page keeps this folder in its IndexedDB (web/save.js).
+    // The browser's page keeps this folder in its IndexedDB (web/page.js).
     return "/save/settings.db";
 #endif
     const fs::path tail = fs::path("triform") / "settings.db";
