@@ -1,6 +1,7 @@
 #include "frame_pacer.h"
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 namespace app {
@@ -23,23 +24,34 @@ FramePacer::FramePacer() : FramePacer(steadySeconds, sleepUntilSteady) {}
 FramePacer::FramePacer(Now now, SleepUntil sleepUntil)
     : now_(std::move(now)), sleepUntil_(std::move(sleepUntil)) {}
 
-void FramePacer::wait(double fps) {
-    const double now = now_();
+std::optional<double> FramePacer::take(double fps, double now) {
     if (fps != fps_) {
         fps_ = fps;
         anchor_ = now;
         slot_ = 0;
-        return;
+        return std::nullopt;
     }
     const double period = 1 / fps;
     const double due = anchor_ + static_cast<double>(slot_ + 1) * period;
     if (now > due + period) {
         anchor_ = now;
         slot_ = 0;
-        return;
+        return std::nullopt;
     }
     ++slot_;
-    if (now < due) sleepUntil_(due);
+    return due;
+}
+
+void FramePacer::wait(double fps) {
+    const double now = now_();
+    if (const auto due = take(fps, now); due && now < *due) sleepUntil_(*due);
+}
+
+bool FramePacer::ready(double fps) {
+    const double now = now_();
+    if (fps == fps_ && now < anchor_ + (static_cast<double>(slot_ + 1) - 0.25) / fps) return false;
+    take(fps, now);
+    return true;
 }
 
 } // namespace app

@@ -50,6 +50,10 @@ void Run::play(const RunLimits& limits, const std::function<void()>& afterFrame)
     runner_->run(limits, afterFrame);
 }
 
+bool Run::playFrame(const RunLimits& limits, const std::function<void()>& afterFrame) {
+    return runner_->frame(limits, afterFrame);
+}
+
 void Run::step() {
     engine_->step();
     if (recording_) {

@@ -54,6 +54,8 @@ public:
 
     // The script's frames, as `triform run` plays them.
     void play(const RunLimits& limits, const std::function<void()>& afterFrame = {});
+    // One frame of `play`; false when the script's run is over.
+    bool playFrame(const RunLimits& limits, const std::function<void()>& afterFrame = {});
     // One frame, for a run played by hand.
     void step();
 

@@ -47,21 +47,23 @@ bool ScriptRunner::applyBefore() {
 }
 
 void ScriptRunner::run(const RunLimits& limits, const std::function<void()>& afterFrame) {
-    host::World& world = engine_.world();
-    const bool limited = limits.frames || limits.seconds;
-    while (true) {
-        const int frame = world.time().frameCount() + 1;
-        const double now = world.time().realTime();
-        if (limits.frames && frame > *limits.frames) return;
-        if (limits.seconds && now >= *limits.seconds - kTimeSlack) return;
-        releaseDue(frame, now);
-        for (size_t i : takeDue(frame, now))
-            if (!apply(script_.commands[i], frame, now)) return;
-        engine_.step();
-        if (afterFrame) afterFrame();
-        if (world.app().quitRequested()) return;
-        if (!limited && nextByFrame_ == byFrame_.size() && nextByTime_ == byTime_.size()) return;
+    while (frame(limits, afterFrame)) {
     }
+}
+
+bool ScriptRunner::frame(const RunLimits& limits, const std::function<void()>& afterFrame) {
+    host::World& world = engine_.world();
+    const int number = world.time().frameCount() + 1;
+    const double now = world.time().realTime();
+    if (limits.frames && number > *limits.frames) return false;
+    if (limits.seconds && now >= *limits.seconds - kTimeSlack) return false;
+    releaseDue(number, now);
+    for (size_t i : takeDue(number, now))
+        if (!apply(script_.commands[i], number, now)) return false;
+    engine_.step();
+    if (afterFrame) afterFrame();
+    if (world.app().quitRequested()) return false;
+    return limits.frames || limits.seconds || nextByFrame_ < byFrame_.size() || nextByTime_ < byTime_.size();
 }
 
 std::vector<size_t> ScriptRunner::takeDue(int frame, double now) {

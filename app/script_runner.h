@@ -33,6 +33,9 @@ public:
     // Frames until `quit`, the game quits, a limit is reached or, without
     // limits, the frame on which the last timed command was applied.
     void run(const RunLimits& limits, const std::function<void()>& afterFrame = {});
+    // One frame of `run`, for a loop the caller drives (a browser's); false
+    // when the run is over, as `run` would return.
+    bool frame(const RunLimits& limits, const std::function<void()>& afterFrame = {});
     // The screen `tap` presses on, in pixels: the window's, else the widgets' 1280x720 reference.
     void setScreen(float width, float height) { screen_ = {width, height}; }
 

@@ -3,10 +3,12 @@
 #include "frame_stats.h"
 #include "input_feed.h"
 #include "overlay.h"
+#include "page.h"
 #include "scene_pass.h"
 #include "screenshot.h"
 #include "sdl_window.h"
 #include "sound_player.h"
+#include "touch_feed.h"
 #include "ui_pass.h"
 
 #include "font_check.h"
@@ -23,6 +25,12 @@
 #include <map>
 #include <sstream>
 #include <stdexcept>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <iostream>
+#endif
 
 namespace window {
 
@@ -84,6 +92,7 @@ public:
             if (overlay_.event(e) || scripted_) continue;
             int width = 0, height = 0;
             window_.size(width, height);
+            if (touch_.event(e, run_, width, height)) continue;
             if (pointerRule(e, look, width)) continue;
             // Mouse presses reach the on-screen joysticks, buttons and fields first.
             if (look.touchesWidgets() && widgets(e, width)) continue;
@@ -95,6 +104,7 @@ public:
             scriptedInput();
             return;
         }
+        if (touch_.overlayHeld(SDL_GetTicks() / 1000.0)) overlay_.visible = !overlay_.visible;
         int width = 0, height = 0;
         window_.size(width, height);
         feed_.beginFrame(input);
@@ -103,8 +113,17 @@ public:
             SDL_SetRelativeMouseMode(look.captured() ? SDL_TRUE : SDL_FALSE);
     }
 
-    // After each engine frame: sound, drawing, screenshots, swap.
+    // After each engine frame: sound, drawing, screenshots, swap, then the wait for the next frame's slot
+    // and the input that came meanwhile.
     void afterFrame() {
+        present();
+        // Input is read after the wait, as late before the frame as it can be.
+        if (paced_) pacer_.wait(app::FramePacer::rateFor(run_.world().time().targetFrameRate()));
+        between();
+    }
+
+    // Sound, drawing, screenshots and the swap of the frame just run.
+    void present() {
         stats_.mark(FrameStats::Logic);
         host::World& world = run_.world();
         sound_.update(world);
@@ -125,12 +144,20 @@ public:
         }
         window_.swap();
         stats_.mark(FrameStats::Present);
-        // Input is read after the wait, as late before the frame as it can be.
-        if (paced_) pacer_.wait(app::FramePacer::rateFor(world.time().targetFrameRate()));
+    }
+
+    // Between a frame's swap and the next frame: the wait is over, the input is read.
+    void between() {
         stats_.mark(FrameStats::Waiting);
         stats_.frameDone();
         events();
-        if (closed_) world.app().quit();
+        if (closed_) run_.world().app().quit();
+    }
+
+    // Whether the next frame's slot has come, for a loop that is called back on the display's frames
+    // rather than waiting (a browser's).
+    bool due() {
+        return !paced_ || pacer_.ready(app::FramePacer::rateFor(run_.world().time().targetFrameRate()));
     }
 
 private:
@@ -177,7 +204,9 @@ private:
         switch (e.type) {
         case SDL_MOUSEMOTION: {
             const float scale = toPixels(width);
-            look.moved(static_cast<float>(e.motion.xrel) * scale, static_cast<float>(e.motion.yrel) * scale);
+            if (!touch_.looking())
+                look.moved(static_cast<float>(e.motion.xrel) * scale,
+                           static_cast<float>(e.motion.yrel) * scale);
             return false;
         }
         case SDL_MOUSEBUTTONDOWN:
@@ -233,6 +262,7 @@ private:
     app::FramePacer pacer_;
     std::vector<app::PlayOptions::Screenshot> pending_;
     InputFeed feed_;
+    TouchFeed touch_;
     SoundPlayer sound_;
     ScenePass scene_;
     UiPass& ui_;
@@ -242,100 +272,195 @@ private:
     bool scriptHeld_ = false;
 };
 
+// Everything a play owns from its start to its end, so a loop that returns to the page between frames
+// (a browser's) can keep it.
+class Play {
+public:
+    Play(const app::CommandLine& cl, std::ostream& out, std::ostream& err) : cl_(cl), out_(out), err_(err) {}
+
+    // A start that cannot go ahead: its exit status, its message on `err`.
+    std::optional<int> open() {
+        const app::SessionOptions& session = cl_.session;
+        if (const auto problem = app::fontFileProblem(cl_.play.font)) {
+            err_ << "triform: the font " << cl_.play.font << ' ' << *problem;
+            if (*problem == "is missing") err_ << " (install fonts-dejavu-core or pass --font FILE)";
+            err_ << '\n';
+            return 2;
+        }
+        try {
+            ui_ = std::make_unique<UiPass>(cl_.play.font);
+        } catch (const std::runtime_error& e) {
+            err_ << "triform: " << e.what() << '\n';
+            return 2;
+        }
+        for (const auto& shot : cl_.play.screenshots)
+            if (const auto problem = screenshotProblem(shot.file)) {
+                err_ << "triform: " << *problem << '\n';
+                return 2;
+            }
+        app::Script script = session.script ? app::readScript(*session.script) : app::Script{};
+        scripted_ = session.script.has_value();
+
+        if (cl_.play.record) {
+            record_.open(*cl_.play.record, std::ios::binary);
+            if (!record_) {
+                err_ << "triform: cannot write the recording " << cl_.play.record->string() << '\n';
+                return 2;
+            }
+        }
+
+        // The window opens before the settings, so a machine without a display writes nothing.
+        try {
+            window_ = std::make_unique<SdlWindow>("Triform", cl_.play.width, cl_.play.height,
+                                                  !scripted_ && !cl_.play.unpaced);
+        } catch (const WindowError& e) {
+            err_ << "triform: " << e.what() << '\n';
+            return 2;
+        }
+
+        run_ = std::make_unique<app::Run>(session, std::move(script), out_, !scripted_);
+        if (record_.is_open()) {
+            const std::string scene = session.scene ? " " + app::scriptWord(*session.scene) : "";
+            record_ << "# Recorded live: triform play" << scene << " --seed " << session.seed
+                    << "\n# Replays with triform run" << scene << " --seed " << session.seed
+                    << " --script FILE, from the settings the recording started from.\n";
+            run_->record(record_);
+        }
+        loop_ = std::make_unique<PlayLoop>(cl_, *window_, *run_, *ui_, scripted_);
+        limits_ = session.limits;
+        if (scripted_ && !limits_.frames && !limits_.seconds && !cl_.play.screenshots.empty()) {
+            double last = scriptEnd(run_->script(), session.fps);
+            for (const auto& s : cl_.play.screenshots)
+                last = std::max(last, s.at);
+            limits_.seconds = last + 2.0 / session.fps;
+        }
+        return std::nullopt;
+    }
+
+    bool started() const { return run_->started(); }
+    const std::string& settingsFile() const { return cl_.session.settings; }
+
+    // One frame; false once the play is over (then `finish`). Each frame
+    // waits for its slot after its swap.
+    bool frame() {
+        return guarded([&] {
+            if (scripted_) return run_->playFrame(limits_, [&] { loop_->afterFrame(); });
+            if (frames_ == 0) loop_->events();
+            if (!live()) return false;
+            run_->step();
+            loop_->afterFrame();
+            return true;
+        });
+    }
+
+    // One frame for a loop called back on the display's frames: nothing until
+    // the next frame's slot has come, and the input is what came since the last.
+    bool displayFrame() {
+        if (!loop_->due()) return true;
+        return guarded([&] {
+            if (frames_ == 0 && !scripted_) loop_->events();
+            if (frames_ > 0) loop_->between();
+            if (scripted_) return run_->playFrame(limits_, [&] { loop_->present(); });
+            if (!live()) return false;
+            run_->step();
+            loop_->present();
+            return true;
+        });
+    }
+
+    // The play's exit status, once its frames are over.
+    int finish() {
+        if (failed_) return 2;
+        run_->saveSettings();
+        if (cl_.play.stats) {
+            int width = 0, height = 0;
+            window_->size(width, height);
+            loop_->stats().print(out_, width, height);
+        }
+        if (!loop_->pending().empty()) {
+            const auto& shot = loop_->pending().front();
+            std::ostringstream times;
+            times << std::fixed << std::setprecision(3) << "the run ended at "
+                  << run_->world().time().realTime() << " s, before the screenshot " << shot.file
+                  << " due at " << shot.at << " s";
+            err_ << "triform: " << times.str() << '\n';
+            return 2;
+        }
+        return 0;
+    }
+
+private:
+    // Whether live play goes on for another frame.
+    bool live() const {
+        if (loop_->closed() || run_->world().app().quitRequested()) return false;
+        if (limits_.frames && frames_ >= *limits_.frames) return false;
+        return !limits_.seconds || run_->world().time().realTime() < *limits_.seconds;
+    }
+
+    // A screenshot that cannot be written ends the play at once.
+    template <class Frame> bool guarded(const Frame& f) {
+        try {
+            const bool more = f();
+            ++frames_;
+            return more;
+        } catch (const ScreenshotError& e) {
+            err_ << "triform: " << e.what() << '\n';
+            failed_ = true;
+            return false;
+        }
+    }
+
+    app::CommandLine cl_; // a copy: a browser's loop outlives the caller's
+    std::ostream& out_;
+    std::ostream& err_;
+    std::ofstream record_;
+    std::unique_ptr<SdlWindow> window_;
+    // After the window, so its textures go while the window's context is there.
+    std::unique_ptr<UiPass> ui_;
+    std::unique_ptr<app::Run> run_;
+    std::unique_ptr<PlayLoop> loop_;
+    app::RunLimits limits_;
+    bool scripted_ = false;
+    bool failed_ = false;
+    int frames_ = 0;
+};
+
+#ifdef __EMSCRIPTEN__
+// The page's frame callback. At the end the settings are saved and the module exits with the play's status.
+void browserFrame(void* arg) {
+    auto* play = static_cast<Play*>(arg);
+    int status = -1;
+    try {
+        if (!play->displayFrame()) status = play->finish();
+    } catch (const std::exception& e) {
+        std::cerr << "triform: " << e.what() << '\n';
+        status = 1;
+    }
+    pageFrameDone(play->settingsFile());
+    if (status < 0) return;
+    delete play;
+    emscripten_cancel_main_loop();
+    pageSaveSettings();
+    std::cout.flush();
+    emscripten_force_exit(status);
+}
+#endif
+
 } // namespace
 
 int runPlay(const app::CommandLine& cl, std::ostream& out, std::ostream& err) {
-    const app::SessionOptions& session = cl.session;
-    if (const auto problem = app::fontFileProblem(cl.play.font)) {
-        err << "triform: the font " << cl.play.font << ' ' << *problem;
-        if (*problem == "is missing") err << " (install fonts-dejavu-core or pass --font FILE)";
-        err << '\n';
-        return 2;
-    }
-    std::unique_ptr<UiPass> ui;
-    try {
-        ui = std::make_unique<UiPass>(cl.play.font);
-    } catch (const std::runtime_error& e) {
-        err << "triform: " << e.what() << '\n';
-        return 2;
-    }
-    for (const auto& shot : cl.play.screenshots)
-        if (const auto problem = screenshotProblem(shot.file)) {
-            err << "triform: " << *problem << '\n';
-            return 2;
-        }
-    app::Script script = session.script ? app::readScript(*session.script) : app::Script{};
-    const bool scripted = session.script.has_value();
-
-    std::ofstream record;
-    if (cl.play.record) {
-        record.open(*cl.play.record, std::ios::binary);
-        if (!record) {
-            err << "triform: cannot write the recording " << cl.play.record->string() << '\n';
-            return 2;
-        }
-    }
-
-    // The window opens before the settings, so a machine without a display writes nothing.
-    std::unique_ptr<SdlWindow> window;
-    try {
-        window = std::make_unique<SdlWindow>("Triform", cl.play.width, cl.play.height,
-                                             !scripted && !cl.play.unpaced);
-    } catch (const WindowError& e) {
-        err << "triform: " << e.what() << '\n';
-        return 2;
-    }
-
-    app::Run run(session, std::move(script), out, !scripted);
-    if (record.is_open()) {
-        record << "# Recorded live: triform play"
-               << (session.scene ? " " + app::scriptWord(*session.scene) : "") << " --seed " << session.seed
-               << "\n# Replays with triform run"
-               << (session.scene ? " " + app::scriptWord(*session.scene) : "") << " --seed " << session.seed
-               << " --script FILE, from the settings the recording started from.\n";
-        run.record(record);
-    }
-    PlayLoop loop(cl, *window, run, *ui, scripted);
-    if (!run.started()) return 0;
-
-    try {
-        if (scripted) {
-            app::RunLimits limits = session.limits;
-            if (!limits.frames && !limits.seconds && !cl.play.screenshots.empty()) {
-                double last = scriptEnd(run.script(), session.fps);
-                for (const auto& s : cl.play.screenshots)
-                    last = std::max(last, s.at);
-                limits.seconds = last + 2.0 / session.fps;
-            }
-            run.play(limits, [&] { loop.afterFrame(); });
-        } else {
-            loop.events();
-            for (int frame = 0; !loop.closed() && !run.world().app().quitRequested(); ++frame) {
-                if (session.limits.frames && frame >= *session.limits.frames) break;
-                if (session.limits.seconds && run.world().time().realTime() >= *session.limits.seconds) break;
-                run.step();
-                loop.afterFrame();
-            }
-        }
-    } catch (const ScreenshotError& e) {
-        err << "triform: " << e.what() << '\n';
-        return 2;
-    }
-    run.saveSettings();
-    if (cl.play.stats) {
-        int width = 0, height = 0;
-        window->size(width, height);
-        loop.stats().print(out, width, height);
-    }
-    if (!loop.pending().empty()) {
-        const auto& shot = loop.pending().front();
-        std::ostringstream times;
-        times << std::fixed << std::setprecision(3) << "the run ended at " << run.world().time().realTime()
-              << " s, before the screenshot " << shot.file << " due at " << shot.at << " s";
-        err << "triform: " << times.str() << '\n';
-        return 2;
-    }
+    auto play = std::make_unique<Play>(cl, out, err);
+    if (const auto status = play->open()) return *status;
+    if (!play->started()) return 0;
+#ifdef __EMSCRIPTEN__
+    // The browser draws and takes input only between callbacks: main returns, the frames go on.
+    emscripten_set_main_loop_arg(browserFrame, play.release(), 0, 0);
     return 0;
+#else
+    while (play->frame()) {
+    }
+    return play->finish();
+#endif
 }
 
 } // namespace window

@@ -32,11 +32,16 @@ std::optional<std::string> screenshotProblem(const std::filesystem::path& file) 
 }
 
 void writeScreenshot(const std::filesystem::path& file, int width, int height) {
-    const size_t row = static_cast<size_t>(width) * 3;
-    std::vector<unsigned char> pixels(row * static_cast<size_t>(height));
+    // Read as RGBA, which WebGL 2 always takes (it may refuse RGB), and written as RGB.
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    std::vector<unsigned char> pixels(count * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    for (size_t i = 0; i < count; ++i)
+        for (size_t c = 0; c < 3; ++c)
+            pixels[i * 3 + c] = pixels[i * 4 + c];
+    const size_t row = static_cast<size_t>(width) * 3;
     // OpenGL's rows run bottom-up; a PNG's top-down.
     stbi_flip_vertically_on_write(1);
     // The pictures are mostly flat colour: unfiltered rows come out about a tenth smaller than adaptive ones.

@@ -4,10 +4,6 @@
 
 #include <string>
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
-
 namespace window {
 
 namespace {
@@ -66,13 +62,7 @@ SdlWindow::SdlWindow(const char* title, int width, int height, bool vsync) {
     SDL_GL_SetSwapInterval(vsync ? 1 : 0);
 }
 
-void SdlWindow::swap() const {
-    SDL_GL_SwapWindow(window_);
-#ifdef __EMSCRIPTEN__
-    // The page draws and takes input only while the program waits; the next frame resumes here.
-    emscripten_sleep(0);
-#endif
-}
+void SdlWindow::swap() const { SDL_GL_SwapWindow(window_); }
 
 SdlWindow::~SdlWindow() {
     SDL_GL_DeleteContext(context_);

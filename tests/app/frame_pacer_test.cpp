@@ -69,4 +69,38 @@ TEST(FramePacer, ANewRateStartsItsOwnCount) {
     EXPECT_EQ(app::FramePacer::rateFor(0), 60);
 }
 
+// A browser's display frames: each callback runs a game frame only when its slot has come.
+TEST(FramePacer, ReadyTakesDisplayFramesAtTheGameRate) {
+    struct Case {
+        double display, fps, jitter;
+        int expected; // game frames in one second
+    };
+    for (const Case& k : {Case{60, 60, 0.002, 60}, Case{60, 30, 0.002, 30}, Case{120, 60, 0.001, 60},
+                          Case{144, 60, 0, 60}, Case{60, 50, 0.002, 50}, Case{50, 60, 0, 50}}) {
+        double now = 10;
+        app::FramePacer p([&] { return now; }, [](double) { FAIL() << "ready never sleeps"; });
+        int frames = 0;
+        const int callbacks = static_cast<int>(k.display);
+        for (int i = 0; i <= callbacks; ++i) {
+            now = 10 + i / k.display + (i % 2 ? k.jitter : -k.jitter);
+            if (p.ready(k.fps) && i > 0) ++frames;
+        }
+        EXPECT_NEAR(frames, k.expected, 1) << k.display << " Hz display at " << k.fps;
+    }
+}
+
+TEST(FramePacer, ReadyAfterAStallStartsTheCountAgain) {
+    double now = 0;
+    app::FramePacer p([&] { return now; }, [](double) {});
+    EXPECT_TRUE(p.ready(30)) << "the first frame runs at once";
+    now = 0.02;
+    EXPECT_FALSE(p.ready(30)) << "before the slot";
+    now = 0.5;
+    EXPECT_TRUE(p.ready(30)) << "a stall runs one frame, not a burst";
+    now = 0.51;
+    EXPECT_FALSE(p.ready(30));
+    now = 0.5 + 1 / 30.0;
+    EXPECT_TRUE(p.ready(30));
+}
+
 } // namespace

@@ -486,6 +486,10 @@ void SqliteSettings::deleteKey(std::string_view key) {
 }
 
 fs::path defaultSettingsPath() {
+#ifdef __EMSCRIPTEN__
+    // The browser's page keeps this folder in its IndexedDB (web/page.js).
+    return "/save/settings.db";
+#endif
     const fs::path tail = fs::path("triform") / "settings.db";
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
         return fs::path(xdg) / tail;
