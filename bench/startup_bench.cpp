@@ -4,7 +4,8 @@
 // path `play --help`. Each reports the largest peak resident size of its runs;
 // the shared libraries are counted the way ldd does (LD_TRACE_LOADED_OBJECTS),
 // beside those of `triform-play`, the only command that needs the window's.
-// Instructions: valgrind --tool=callgrind build/release/app/triform run --script FILE
+// The time is wall time: the work is the child's. Instructions: valgrind --tool=callgrind
+// build/release/app/triform run --script FILE
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -73,13 +74,17 @@ void BM_RunStartup(benchmark::State& state, const std::string& scene) {
     state.counters["play_shared_libraries"] = sharedLibraries(TRIFORM_PLAY_EXE);
     std::remove(script.c_str());
 }
-BENCHMARK_CAPTURE(BM_RunStartup, Bootstrap, std::string())->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK_CAPTURE(BM_RunStartup, Bootstrap, std::string())
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_RunStartup, GamePlay, std::string("GamePlay"))
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(2);
+    ->MinTime(2)
+    ->UseRealTime();
 
 void BM_PlayHelp(benchmark::State& state) { measure(state, {TRIFORM_EXE, "play", "--help"}); }
-BENCHMARK(BM_PlayHelp)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_PlayHelp)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 
 } // namespace
 
