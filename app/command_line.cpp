@@ -36,6 +36,9 @@ const std::string kUsage = std::string("usage:\n") + kDemoUsage + kRunUsage + kP
       markup-document tools (triform cml --help)
   triform bake [--content DIR] [--check]
       bakes every scene's navigation mesh, or checks the bakes (triform bake --help)
+  triform check [--content DIR]
+      parses and checks every scene and its bake, as a run loads it (a run checks its
+      start scene when it starts, the others when they load)
   triform content fmt [--check] [--content DIR] [FILE...]
       puts content JSON files in their canonical layout; --check only lists those that are not
   triform --help

@@ -1,4 +1,5 @@
 #include "bake_command.h"
+#include "check_command.h"
 #include "cml_command.h"
 #include "command_line.h"
 #include "content_command.h"
@@ -96,6 +97,9 @@ int main(int argc, char** argv) {
         if (argc > 1 && std::string_view(argv[1]) == "bake") {
             status = runBakeCommand({argv + 2, argv + argc}, engine::Content::locate(executablePath(argv[0])),
                                     std::cout, std::cerr);
+        } else if (argc > 1 && std::string_view(argv[1]) == "check") {
+            status = runCheckCommand({argv + 2, argv + argc},
+                                     engine::Content::locate(executablePath(argv[0])), std::cout, std::cerr);
         } else if (argc > 1 && std::string_view(argv[1]) == "content") {
             status =
                 runContentCommand({argv + 2, argv + argc}, engine::Content::locate(executablePath(argv[0])),

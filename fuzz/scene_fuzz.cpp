@@ -6,6 +6,7 @@
 //    reference, and as many objects as its tree holds.
 #include "engine/content/content.h"
 #include "engine/content/content_error.h"
+#include "engine/content/scene_names.h"
 #include "engine/content/scene_parser.h"
 #include "host/printable.h"
 
@@ -74,6 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     require(scene->document != nullptr, "a scene keeps its document");
+    // The names the content opens with are those the scene is loaded under.
+    if (const auto names = engine::skimSceneNames(std::string(text)))
+        require(names->name == scene->name && names->aliases == scene->aliases,
+                "the skim finds the scene's names");
     size_t count = 0;
     for (const engine::ObjectRecord& root : scene->roots)
         count += checkObject(root);

@@ -14,10 +14,9 @@ namespace engine {
 
 Engine::Engine(const EngineOptions& options) {
     // Content first: a start that fails on content writes no settings.
-    if (options.content) content_ = Content::open(*options.content);
-    if (options.startScene && (!content_ || !content_->findScene(*options.startScene)))
-        throw ContentError(options.content ? options.content->string() : "<no content>", 0, 0,
-                           "scene \"" + *options.startScene + "\" does not exist");
+    if (options.content) content_ = Content::open(*options.content, NavBakes::Check, options.startScene);
+    if (options.startScene && !content_)
+        throw ContentError("<no content>", 0, 0, "scene \"" + *options.startScene + "\" does not exist");
     NavAgentKinds agentKinds = content_ ? NavAgentKinds::read(content_->root()) : NavAgentKinds::builtIn();
     settings_ = SqliteSettings::open(options.settings);
 
@@ -61,7 +60,7 @@ void Engine::loadNow(std::string_view scene) {
     if (!entry)
         throw ContentError(content_ ? content_->root().string() : "<no content>", 0, 0,
                            "scene \"" + std::string(scene) + "\" does not exist");
-    switcher_->switchNow(*world_, *content_->parse(*entry));
+    switcher_->switchNow(*world_, *content_->take(*entry));
     viewStale_ = true;
 }
 

@@ -43,6 +43,8 @@ std::string read(const fs::path& path, const fs::path& file) {
     // The size seen above may be stale (or 0, as for files the kernel makes up),
     // so the limit also holds while reading.
     std::string text;
+    // Read at its size in one allocation: growing by chunks copies a large scene several times over.
+    text.reserve(static_cast<std::size_t>(size));
     char chunk[1 << 16];
     while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
         text.append(chunk, static_cast<std::size_t>(in.gcount()));

@@ -77,8 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Walls, UnseenColliders, ::testing::ValuesIn(cases()),
                          [](const auto& info) { return info.param.name; });
 
 TEST(UnseenCollidersContent, TheCheckedInScenesAreSilent) {
-    const auto content = engine::Content::open(testing_support::contentDir());
-    for (const std::string& w : content->warnings())
+    for (const std::string& w : engine::Content::open(testing_support::contentDir())->checkAll())
         ADD_FAILURE() << w;
 }
 

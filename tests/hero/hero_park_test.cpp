@@ -120,8 +120,8 @@ TEST(HeroParkContent, AHeroNamingAMissingModelFailsTheContentCheck) {
     text.replace(at, model.size(), "upperarm_r/lowerarm_r/laser_Hand\"");
     testing_support::writeFile(park, text);
     try {
-        engine::Content::open(root);
-        FAIL() << "opened";
+        engine::Content::open(root)->checkAll();
+        FAIL() << "checked";
     } catch (const engine::ContentError& e) {
         EXPECT_EQ(fs::path(e.file()).filename(), "Hero Park.json");
         EXPECT_GT(e.line(), 0);

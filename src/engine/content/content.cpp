@@ -4,6 +4,7 @@
 #include "engine/content/content_error.h"
 #include "engine/content/content_reader.h"
 #include "engine/content/json.h"
+#include "engine/content/scene_names.h"
 #include "engine/content/unseen_colliders.h"
 #include "engine/navigation/nav_bake.h"
 #include "host/animation.h"
@@ -198,7 +199,8 @@ fs::path Content::locate(const fs::path& executable) {
     return fs::path(TRIFORM_CONTENT_FALLBACK);
 }
 
-std::unique_ptr<Content> Content::open(const fs::path& root, NavBakes bakes) {
+std::unique_ptr<Content> Content::open(const fs::path& root, NavBakes bakes,
+                                       const std::optional<std::string>& start) {
     auto c = std::unique_ptr<Content>(new Content());
     c->root_ = root;
     const fs::path manifest = root / "content.json";
@@ -224,27 +226,39 @@ std::unique_ptr<Content> Content::open(const fs::path& root, NavBakes bakes) {
     if (present(root / "assets.json")) readAssets(root, root / "assets.json", *c->assets_);
     c->context_.assets = c->assets_.get();
 
+    c->bakes_ = bakes;
     for (const fs::path& f : sceneFiles(root / "scenes")) {
-        auto scene = parseScene(readContentFile(root, f), f.string(), c->context_);
-        const ContentReader sr(f.string());
-        const json::Value& sceneDoc = *scene->document;
-        if (c->findScene(scene->name))
-            sr.fail(*sceneDoc.find("name"), "scene name " + json::quote(scene->name) + " is defined twice");
-        const json::Value* aliases = sceneDoc.find("aliases");
-        for (size_t i = 0; i < scene->aliases.size(); ++i)
-            if (c->findScene(scene->aliases[i]))
-                sr.fail(aliases->items()[i],
-                        "scene name " + json::quote(scene->aliases[i]) + " is defined twice");
-        // A bad bake refuses the start, whichever scene it belongs to.
-        if (bakes == NavBakes::Check) loadSceneNavBake(*scene, root, f);
-        c->scenes_.push_back({scene->name, scene->aliases, f});
-        for (std::string& w : unseenColliders(*scene)) {
-            host::logWarning(w);
-            c->warnings_.push_back(std::move(w));
+        std::string text = readContentFile(root, f);
+        std::optional<SceneNames> names = skimSceneNames(text);
+        if (!names) {
+            // Not plain: the whole parse finds the names, or the fault.
+            auto scene = parseScene(std::move(text), f.string(), c->context_);
+            names = SceneNames{scene->name, scene->aliases};
         }
+        const SceneNames& n = *names;
+        auto twice = [&](size_t alias) {
+            // Found again, for the place: a fault is rare, and costs the one parse.
+            const ContentReader sr(f.string());
+            const json::Document sceneDoc = sr.parse(readContentFile(root, f));
+            const json::Value& at =
+                alias == 0 ? *sceneDoc.find("name") : sceneDoc.find("aliases")->items()[alias - 1];
+            sr.fail(at, "scene name " + json::quote(alias == 0 ? n.name : n.aliases[alias - 1]) +
+                            " is defined twice");
+        };
+        if (c->findScene(n.name)) twice(0);
+        for (size_t i = 0; i < n.aliases.size(); ++i)
+            if (c->findScene(n.aliases[i])) twice(i + 1);
+        c->scenes_.push_back({n.name, n.aliases, f});
     }
     if (!c->findScene(c->bootstrap_))
         r.fail(bootstrap, "bootstrap scene " + json::quote(c->bootstrap_) + " does not exist");
+    c->start_ = c->findScene(start ? *start : c->bootstrap_);
+    if (!c->start_) throw ContentError(root.string(), 0, 0, "scene \"" + *start + "\" does not exist");
+    c->startRecord_ = c->parse(*c->start_);
+    for (const std::string& w : c->startRecord_->warnings)
+        host::logWarning(w);
+    c->warnings_ = std::move(c->startRecord_->warnings);
+    c->startRecord_->warnings.clear();
     return c;
 }
 
@@ -259,8 +273,23 @@ const SceneEntry* Content::findScene(std::string_view name) const {
 
 std::unique_ptr<SceneRecord> Content::parse(const SceneEntry& entry) const {
     auto scene = parseScene(readContentFile(root_, entry.file), entry.file.string(), context_);
-    scene->navMesh = loadSceneNavBake(*scene, root_, entry.file);
+    if (bakes_ == NavBakes::Check) scene->navMesh = loadSceneNavBake(*scene, root_, entry.file);
+    scene->warnings = unseenColliders(*scene);
     return scene;
+}
+
+std::unique_ptr<SceneRecord> Content::take(const SceneEntry& entry) {
+    if (&entry == start_ && startRecord_) return std::move(startRecord_);
+    return parse(entry);
+}
+
+std::vector<std::string> Content::checkAll() const {
+    std::vector<std::string> warnings;
+    for (const SceneEntry& entry : scenes_) {
+        auto scene = parse(entry);
+        warnings.insert(warnings.end(), scene->warnings.begin(), scene->warnings.end());
+    }
+    return warnings;
 }
 
 } // namespace engine

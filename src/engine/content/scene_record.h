@@ -67,6 +67,7 @@ struct SceneRecord {
     std::vector<ObjectRecord> roots;
     size_t objectCount = 0;
     std::shared_ptr<const NavBake> navMesh; // baked for this scene, when it has one
+    std::vector<std::string> warnings;      // logged the first time the scene loads
 };
 
 } // namespace engine

@@ -31,6 +31,10 @@ bool started(const std::future<std::unique_ptr<SceneRecord>>& f) {
 
 } // namespace
 
+SceneSwitcher::SceneSwitcher(const Content* content) : content_(content) {
+    if (content_) warned_.insert(content_->startScene().name);
+}
+
 SceneSwitcher::~SceneSwitcher() {
     for (Pending& p : pending_)
         if (started(p.parsing)) p.parsing.wait();
@@ -103,6 +107,9 @@ void SceneSwitcher::addLoadedListener(host::Component& owner,
 }
 
 void SceneSwitcher::switchNow(host::World& world, const SceneRecord& scene) {
+    if (warned_.insert(scene.name).second)
+        for (const std::string& w : scene.warnings)
+            host::logWarning(w);
     clearScene(world);
     if (host::Navigation* nav = engine::HostAccess::impl(world).navigation)
         static_cast<NavigationSystem*>(nav)->sceneLoading(scene.navMesh);

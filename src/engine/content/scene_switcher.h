@@ -14,6 +14,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ struct SceneEntry;
 
 class SceneSwitcher final : public host::Scenes {
 public:
-    explicit SceneSwitcher(const Content* content) : content_(content) {}
+    explicit SceneSwitcher(const Content* content);
     ~SceneSwitcher() override;
 
     void load(std::string_view name) override;
@@ -81,6 +82,8 @@ private:
     // Parses of replaced background loads, kept until their threads end.
     std::vector<Parsing> abandoned_;
     std::vector<Listener> listeners_;
+    // Scenes whose warnings the log has had (the start scene's, at open).
+    std::set<std::string> warned_;
     int backgroundFrames_ = 1;
     int failedLoads_ = 0;
     bool sceneFrameRates_ = false;
