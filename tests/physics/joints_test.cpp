@@ -208,7 +208,7 @@ TEST_F(JointsTest, GoneBodiesTakeTheirJointsWithThemAndComeBackOnReEnable) {
 }
 
 TEST_F(JointsTest, WhileJointsMoveForcesAndKinematicMovesStillCoverTheWholeStep) {
-    // A moving joint elsewhere has the world step in parts.
+    // A moving joint elsewhere changes nothing for them.
     for (const bool jointElsewhere : {false, true}) {
         if (jointElsewhere) {
             host::Rigidbody& pendulum = block("pendulum", {50, 5, 0}, {1, 0.1f, 0.1f}, true);

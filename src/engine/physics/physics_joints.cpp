@@ -8,6 +8,15 @@ namespace {
 
 constexpr int kJointIterations = 15;
 
+// A jointed body calm for this long (Bullet waits gDeactivationTime, 2 s) may
+// sleep: a chain of joints at rest against the ground keeps rocking a little,
+// stepped whole, rather than settling. Calm is slower than these; turning is
+// allowed more than Bullet's default, as the rocking turns the parts about
+// their joints.
+constexpr float kCalmTime = 0.5f;
+constexpr float kCalmSpeed = 0.5f;
+constexpr float kCalmTurn = 1.5f;
+
 JointParams jointParams(const host::Joint& j) {
     JointParams p;
     p.kind = j.kind();
@@ -65,6 +74,15 @@ btMatrix3x3 localBasis(const JointParams& p) {
     return btMatrix3x3(m[0][1], m[0][2], m[0][0], m[1][1], m[1][2], m[1][0], m[2][1], m[2][2], m[2][0]);
 }
 
+// What Bullet counts as calm: for a jointed body ours, else its own default.
+void setCalm(btRigidBody& body, bool jointed) {
+    const btRigidBody::btRigidBodyConstructionInfo defaults(0, nullptr, nullptr);
+    if (jointed)
+        body.setSleepingThresholds(kCalmSpeed, kCalmTurn);
+    else
+        body.setSleepingThresholds(defaults.m_linearSleepingThreshold, defaults.m_angularSleepingThreshold);
+}
+
 btTransform bodyPose(const PhysicsBody* b) {
     return b ? b->body->getWorldTransform() : btTransform::getIdentity();
 }
@@ -87,11 +105,7 @@ void PhysicsWorld::removeJoint(host::Joint& j) {
 }
 
 void PhysicsWorld::syncJoints() {
-    movingJoints_ = 0;
-    joints_.forEach([&](PhysicsJoint& j) {
-        syncJoint(j);
-        if (j.constraint && j.constraint->isEnabled()) ++movingJoints_;
-    });
+    joints_.forEach([&](PhysicsJoint& j) { syncJoint(j); });
 }
 
 void PhysicsWorld::syncJoint(PhysicsJoint& j) {
@@ -159,7 +173,11 @@ void PhysicsWorld::buildJoint(PhysicsJoint& j, PhysicsBody& own, PhysicsBody* co
     j.own = &own;
     j.connected = connected;
     own.joints.push_back(&j);
-    if (connected) connected->joints.push_back(&j);
+    setCalm(*own.body, true);
+    if (connected) {
+        connected->joints.push_back(&j);
+        setCalm(*connected->body, true);
+    }
     dynamics_.addConstraint(j.constraint.get());
     updateJointEnabled(j);
     wake(own);
@@ -179,6 +197,7 @@ void PhysicsWorld::unbuildJoint(PhysicsJoint& j) {
     for (PhysicsBody* b : sides) {
         if (!b) continue;
         std::erase(b->joints, &j);
+        if (b->joints.empty()) setCalm(*b->body, false);
         wake(*b);
         if (!j.params.collide) refreshPairs(*b);
     }
@@ -211,6 +230,18 @@ void PhysicsWorld::dampJoints(float dt) {
         if (other)
             other->setAngularVelocity((other->getAngularVelocity() + relative * (cut * (1 - ownShare))) *
                                       other->getAngularFactor());
+    });
+}
+
+void PhysicsWorld::settleJoints(float dt) {
+    const float extra = dt * (std::max(gDeactivationTime, kCalmTime) / kCalmTime - 1);
+    bodies_.forEach([&](PhysicsBody& b) {
+        btRigidBody& body = *b.body;
+        if (b.joints.empty() || b.kinematic || !body.isActive()) return;
+        // Bullet counts the calm step itself, once.
+        if (body.getLinearVelocity().length2() < kCalmSpeed * kCalmSpeed &&
+            body.getAngularVelocity().length2() < kCalmTurn * kCalmTurn)
+            body.setDeactivationTime(body.getDeactivationTime() + extra);
     });
 }
 
