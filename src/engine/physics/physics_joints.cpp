@@ -8,11 +8,12 @@ namespace {
 
 constexpr int kJointIterations = 15;
 
-// A jointed body calm for this long (Bullet waits gDeactivationTime, 2 s) may
-// sleep: a chain of joints at rest against the ground keeps rocking a little,
-// stepped whole, rather than settling. Calm is slower than these; turning is
-// allowed more than Bullet's default, as the rocking turns the parts about
-// their joints.
+// A body jointed to another moving body, calm for this long (Bullet waits
+// gDeactivationTime, 2 s), may sleep: a chain of joints at rest against the
+// ground keeps rocking a little, stepped whole, rather than settling. Calm is
+// slower than these; turning is allowed more than Bullet's default, as the
+// rocking turns the parts about their joints. A body held by the world or by
+// a kinematic body (a door, a pendulum) keeps Bullet's rule.
 constexpr float kCalmTime = 0.5f;
 constexpr float kCalmSpeed = 0.5f;
 constexpr float kCalmTurn = 1.5f;
@@ -74,10 +75,10 @@ btMatrix3x3 localBasis(const JointParams& p) {
     return btMatrix3x3(m[0][1], m[0][2], m[0][0], m[1][1], m[1][2], m[1][0], m[2][1], m[2][2], m[2][0]);
 }
 
-// What Bullet counts as calm: for a jointed body ours, else its own default.
-void setCalm(btRigidBody& body, bool jointed) {
-    const btRigidBody::btRigidBodyConstructionInfo defaults(0, nullptr, nullptr);
-    if (jointed)
+// What Bullet counts as calm: for a body in a chain ours, else its own default.
+void setCalm(btRigidBody& body, bool chained) {
+    static const btRigidBody::btRigidBodyConstructionInfo defaults(0, nullptr, nullptr);
+    if (chained)
         body.setSleepingThresholds(kCalmSpeed, kCalmTurn);
     else
         body.setSleepingThresholds(defaults.m_linearSleepingThreshold, defaults.m_angularSleepingThreshold);
@@ -173,11 +174,7 @@ void PhysicsWorld::buildJoint(PhysicsJoint& j, PhysicsBody& own, PhysicsBody* co
     j.own = &own;
     j.connected = connected;
     own.joints.push_back(&j);
-    setCalm(*own.body, true);
-    if (connected) {
-        connected->joints.push_back(&j);
-        setCalm(*connected->body, true);
-    }
+    if (connected) connected->joints.push_back(&j);
     dynamics_.addConstraint(j.constraint.get());
     updateJointEnabled(j);
     wake(own);
@@ -236,8 +233,13 @@ void PhysicsWorld::dampJoints(float dt) {
 void PhysicsWorld::settleJoints(float dt) {
     const float extra = dt * (std::max(gDeactivationTime, kCalmTime) / kCalmTime - 1);
     bodies_.forEach([&](PhysicsBody& b) {
+        if (b.joints.empty() || b.kinematic) return;
         btRigidBody& body = *b.body;
-        if (b.joints.empty() || b.kinematic || !body.isActive()) return;
+        const bool chained = std::any_of(b.joints.begin(), b.joints.end(), [](const PhysicsJoint* j) {
+            return j->connected && !j->own->kinematic && !j->connected->kinematic;
+        });
+        setCalm(body, chained);
+        if (!chained || !body.isActive()) return;
         // Bullet counts the calm step itself, once.
         if (body.getLinearVelocity().length2() < kCalmSpeed * kCalmSpeed &&
             body.getAngularVelocity().length2() < kCalmTurn * kCalmTurn)
