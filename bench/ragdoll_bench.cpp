@@ -1,6 +1,6 @@
 // A ragdoll of 11 bodies and 10 joints falling 20 units and landing, beside
 // the same 11 bodies loose: the difference is what the joints cost (their
-// rows in the solver, and the steps taken in parts while they move).
+// rows in the solver, and putting parts back on their joints after a step).
 #include "../tests/physics/ragdoll_builder.h"
 #include "engine/engine.h"
 #include "engine/physics/physics_world.h"

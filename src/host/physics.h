@@ -14,9 +14,9 @@
 // landings do not sink. Code that moves a body directly should sweep it (Rigidbody::sweepTest) and slide
 // rather than teleport: the solver pushes an overlapping body back by only about a fifth of the overlap per
 // step. Joints (host/joints.h) hold a body to another or to the world from the rest pose they were first
-// made in; jointed bodies never collide, and a joint goes down with either body; while a joint moves, each
-// step is taken in two parts, and a part that a fast-turning limb still pulled off its joint (or well past a
-// limit) is put back after the step, moving on with its connected part. A free body below
+// made in; jointed bodies never collide, and a joint goes down with either body; a part that a fast-turning
+// limb pulled off its joint (or well past a limit) is put back after the step, moving on with its connected
+// part; bodies jointed to moving bodies sleep after half a second calm, not Bullet's two. A free body below
 // another free body is written back again after it (at most a fixed number of passes). A body that detects no
 // collisions (Rigidbody::detectCollisions) leaves the simulation while kinematic; its riders always do. Two
 // colliders can ignore each other (Physics::ignoreCollision): the broadphase filter drops the pair when every

@@ -208,11 +208,13 @@ TEST_F(HeroParkTest, TheViewDrawsOneShapePerBoneAtItsPose) {
     for (int i = 0; i < 300 && h.baseState != BaseState::PhysX; ++i)
         step();
     ASSERT_EQ(h.baseState, BaseState::PhysX);
-    // Limp on the ground, before it stands up again.
-    const host::Transform& head = object("Hero/root/pelvis/spine/head").transform();
-    for (int i = 0; i < 150 && head.position().y >= 0.8f; ++i)
+    // Limp on the ground, lying or slumped, before it stands up again.
+    const host::Transform& pelvis = object("Hero/root/pelvis").transform();
+    const auto& pelvisBody = *pelvis.gameObject().getComponent<host::Rigidbody>();
+    for (int i = 0; i < 150 && (pelvis.position().y >= 0.5f || pelvisBody.velocity().magnitude() >= 0.2f);
+         ++i)
         step();
-    EXPECT_LT(head.position().y, 0.8f) << "lying down";
+    EXPECT_LT(pelvis.position().y, 0.5f) << "on the ground";
     // The limbs, limp from the pose they fell in, tumble on after the
     // landing; a shape lags its bone by up to a step's move, so they are
     // compared once the bodies are slow.

@@ -208,7 +208,7 @@ TEST_F(JointsTest, GoneBodiesTakeTheirJointsWithThemAndComeBackOnReEnable) {
 }
 
 TEST_F(JointsTest, WhileJointsMoveForcesAndKinematicMovesStillCoverTheWholeStep) {
-    // A moving joint elsewhere has the world step in parts.
+    // A moving joint elsewhere changes nothing for them.
     for (const bool jointElsewhere : {false, true}) {
         if (jointElsewhere) {
             host::Rigidbody& pendulum = block("pendulum", {50, 5, 0}, {1, 0.1f, 0.1f}, true);
@@ -228,6 +228,40 @@ TEST_F(JointsTest, WhileJointsMoveForcesAndKinematicMovesStillCoverTheWholeStep)
         EXPECT_NEAR(mover.position().x, 1, 1e-5f) << jointElsewhere;
         EXPECT_EQ(sim().constraintCount(), jointElsewhere ? 1 : 0);
         for (const char* name : {"pendulum", "pushed", "mover"})
+            if (host::GameObject* o = world().find(name)) world().destroy(*o);
+        engine.step(1);
+    }
+}
+
+TEST_F(JointsTest, ACalmChainSleepsAfterHalfASecondButADoorOnTheWorldKeepsTurning) {
+    struct Case {
+        const char* what;
+        bool chain; // two bars jointed to each other, drifting; else a bar pinned to the world, turning
+        bool stillBy1s;
+    };
+    for (const Case c : {Case{"chain", true, true}, Case{"door", false, false}}) {
+        host::Rigidbody& a = block("a", {0.5f, 5, 0});
+        auto* hinge = a.gameObject().addComponent<host::HingeJoint>();
+        hinge->anchor = {-0.5f, 0, 0};
+        hinge->axis = {0, 1, 0};
+        if (c.chain) {
+            host::Rigidbody& b = block("b", {-0.5f, 5, 0});
+            hinge->connectedBody = &b;
+            a.setVelocity({0.2f, 0, 0});
+            b.setVelocity({0.2f, 0, 0});
+        } else {
+            // 20 degrees a second about the pin: slower than Bullet's calm.
+            a.setAngularVelocity({0, 20, 0});
+            a.setVelocity({0, 0, -0.5f * 20 * host::kDeg2Rad});
+        }
+        engine.step(50);
+        const Vec3 at = a.position();
+        const Quat turn = a.transform().rotation();
+        engine.step(25);
+        const bool still =
+            host::distance(a.position(), at) < 1e-5f && host::angle(a.transform().rotation(), turn) < 1e-3f;
+        EXPECT_EQ(still, c.stillBy1s) << c.what;
+        for (const char* name : {"a", "b"})
             if (host::GameObject* o = world().find(name)) world().destroy(*o);
         engine.step(1);
     }

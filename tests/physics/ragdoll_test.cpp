@@ -23,6 +23,13 @@ protected:
     }
     engine::PhysicsWorld& sim() { return engine::PhysicsWorld::of(world()); }
 
+    int awakeBodies() {
+        int awake = 0;
+        const btCollisionObjectArray& all = sim().dynamics().getCollisionObjectArray();
+        for (int i = 0; i < all.size(); ++i)
+            awake += !all[i]->isStaticOrKinematicObject() && all[i]->isActive();
+        return awake;
+    }
     // The parent bone's length: how far its child's origin may lie from its own.
     static float boneLength(const ragdoll::Bone& b) {
         for (const ragdoll::Part& p : ragdoll::parts())
@@ -104,15 +111,17 @@ TEST_F(RagdollTest, HoldsTogetherAndComesToRestAfterATwentyUnitFall) {
             else if (restAt < 0)
                 restAt = static_cast<float>(i) * 0.02f;
         }
-        // Within bone length + 10 % at every step of the fall and the landing.
-        EXPECT_LE(worstReach, 1.1f) << c.landing;
-        EXPECT_LT(worstGap, 0.06f) << c.landing;
+        // Within bone length + 7 % at every step of the fall and the landing.
+        EXPECT_LE(worstReach, 1.07f) << c.landing;
+        EXPECT_LT(worstGap, 0.052f) << c.landing;
         // Limits hold roughly: a hard landing pushes a little past them.
-        EXPECT_LT(worstSwing, 15) << c.landing;
-        EXPECT_LT(worstTwist, 15) << c.landing;
-        EXPECT_LT(worstHinge, 15) << c.landing;
-        // At rest in time (the fall alone takes 2 s), and on the ground.
+        EXPECT_LT(worstSwing, 10) << c.landing;
+        EXPECT_LT(worstTwist, 10) << c.landing;
+        EXPECT_LT(worstHinge, 10) << c.landing;
+        // At rest in time (the fall alone takes 2 s), asleep rather than
+        // shivering in place, and on the ground.
         EXPECT_GT(restAt, 0) << c.landing << ": still moving after " << c.restBy << " s";
+        EXPECT_EQ(awakeBodies(), 0) << c.landing;
         for (const ragdoll::Bone& b : r.bones) {
             EXPECT_GT(b.transform->position().y, 0) << c.landing << " " << b.part->name;
             EXPECT_LT(b.transform->position().y, 1) << c.landing << " " << b.part->name;

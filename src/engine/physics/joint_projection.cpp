@@ -7,8 +7,10 @@ namespace engine {
 
 namespace {
 
-// Errors left to the solver: beyond them a part is put back at once.
+// Errors left to the solver: beyond them a part is put back at once. A gap
+// also counts against the link it opens, as 2 cm is a fifth of a hip's.
 constexpr float kGapSlop = 0.02f;
+constexpr float kGapShare = 0.05f;
 constexpr float kTurnSlop = 8 * host::kDeg2Rad;
 
 float wrap(float a) { return std::atan2(std::sin(a), std::cos(a)); }
@@ -86,7 +88,10 @@ void PhysicsWorld::projectJoints() {
             frameB = own.getWorldTransform() * hinge.getBFrame();
         }
         const btQuaternion turn = frameA.getRotation().inverse() * frameB.getRotation();
-        bool moved = (frameA.getOrigin() - frameB.getOrigin()).length2() > kGapSlop * kGapSlop;
+        // The link: from the connected part's origin to the joint.
+        const float slop =
+            j.connected ? std::min(kGapSlop, kGapShare * j.restConnected.getOrigin().length()) : kGapSlop;
+        bool moved = (frameA.getOrigin() - frameB.getOrigin()).length2() > slop * slop;
         const btQuaternion held =
             j.params.kind == host::JointKind::Character
                 ? withinCone(turn, static_cast<const btConeTwistConstraint&>(*j.constraint), moved)

@@ -8,6 +8,16 @@ namespace {
 
 constexpr int kJointIterations = 15;
 
+// A body jointed to another moving body, calm for this long (Bullet waits
+// gDeactivationTime, 2 s), may sleep: a chain of joints at rest against the
+// ground keeps rocking a little, stepped whole, rather than settling. Calm is
+// slower than these; turning is allowed more than Bullet's default, as the
+// rocking turns the parts about their joints. A body held by the world or by
+// a kinematic body (a door, a pendulum) keeps Bullet's rule.
+constexpr float kCalmTime = 0.5f;
+constexpr float kCalmSpeed = 0.5f;
+constexpr float kCalmTurn = 1.5f;
+
 JointParams jointParams(const host::Joint& j) {
     JointParams p;
     p.kind = j.kind();
@@ -65,6 +75,15 @@ btMatrix3x3 localBasis(const JointParams& p) {
     return btMatrix3x3(m[0][1], m[0][2], m[0][0], m[1][1], m[1][2], m[1][0], m[2][1], m[2][2], m[2][0]);
 }
 
+// What Bullet counts as calm: for a body in a chain ours, else its own default.
+void setCalm(btRigidBody& body, bool chained) {
+    static const btRigidBody::btRigidBodyConstructionInfo defaults(0, nullptr, nullptr);
+    if (chained)
+        body.setSleepingThresholds(kCalmSpeed, kCalmTurn);
+    else
+        body.setSleepingThresholds(defaults.m_linearSleepingThreshold, defaults.m_angularSleepingThreshold);
+}
+
 btTransform bodyPose(const PhysicsBody* b) {
     return b ? b->body->getWorldTransform() : btTransform::getIdentity();
 }
@@ -87,11 +106,7 @@ void PhysicsWorld::removeJoint(host::Joint& j) {
 }
 
 void PhysicsWorld::syncJoints() {
-    movingJoints_ = 0;
-    joints_.forEach([&](PhysicsJoint& j) {
-        syncJoint(j);
-        if (j.constraint && j.constraint->isEnabled()) ++movingJoints_;
-    });
+    joints_.forEach([&](PhysicsJoint& j) { syncJoint(j); });
 }
 
 void PhysicsWorld::syncJoint(PhysicsJoint& j) {
@@ -179,6 +194,7 @@ void PhysicsWorld::unbuildJoint(PhysicsJoint& j) {
     for (PhysicsBody* b : sides) {
         if (!b) continue;
         std::erase(b->joints, &j);
+        if (b->joints.empty()) setCalm(*b->body, false);
         wake(*b);
         if (!j.params.collide) refreshPairs(*b);
     }
@@ -211,6 +227,23 @@ void PhysicsWorld::dampJoints(float dt) {
         if (other)
             other->setAngularVelocity((other->getAngularVelocity() + relative * (cut * (1 - ownShare))) *
                                       other->getAngularFactor());
+    });
+}
+
+void PhysicsWorld::settleJoints(float dt) {
+    const float extra = dt * (std::max(gDeactivationTime, kCalmTime) / kCalmTime - 1);
+    bodies_.forEach([&](PhysicsBody& b) {
+        if (b.joints.empty() || b.kinematic) return;
+        btRigidBody& body = *b.body;
+        const bool chained = std::any_of(b.joints.begin(), b.joints.end(), [](const PhysicsJoint* j) {
+            return j->connected && !j->own->kinematic && !j->connected->kinematic;
+        });
+        setCalm(body, chained);
+        if (!chained || !body.isActive()) return;
+        // Bullet counts the calm step itself, once.
+        if (body.getLinearVelocity().length2() < kCalmSpeed * kCalmSpeed &&
+            body.getAngularVelocity().length2() < kCalmTurn * kCalmTurn)
+            body.setDeactivationTime(body.getDeactivationTime() + extra);
     });
 }
 

@@ -79,7 +79,7 @@ struct PhysicsBody {
     // Where the last two steps left it, for drawing between them.
     btTransform stepFrom = btTransform::getIdentity();
     btTransform stepTo = btTransform::getIdentity();
-    // A kinematic body's move in the step under way, for steps taken in parts.
+    // A kinematic body's move in the step under way: a parked one takes its velocity from it.
     std::uint64_t movedInStep = 0;
     btTransform movedFrom = btTransform::getIdentity();
     btTransform movedTo = btTransform::getIdentity();

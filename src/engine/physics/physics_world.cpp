@@ -343,7 +343,7 @@ void PhysicsWorld::teleport(PhysicsBody& b, const btTransform& t) {
     }
     wakeAround(*b.body);
     wake(b);
-    b.movedInStep = 0; // a jump, not a move to cover in parts
+    b.movedInStep = 0; // a jump, not a move: no velocity comes of it
     b.body->setWorldTransform(t);
     b.body->setInterpolationWorldTransform(t);
     // A jump is drawn where it lands, not swept to.
@@ -594,50 +594,16 @@ void PhysicsWorld::physicsStep(host::World&, float dt) {
     syncJoints();
     applyDrag(dt);
     dampJoints(dt);
-    if (movingJoints_ > 0)
-        stepInParts(dt, kJointSubsteps);
-    else
-        dynamics_.stepSimulation(dt, 0, dt);
+    dynamics_.stepSimulation(dt, 0, dt);
     ++steps_;
     dynamics_.releasePredicted();
     projectJoints();
+    settleJoints(dt);
     moveParked(dt);
     writeBack();
     keepStepPoses();
     events_.collect(dispatcher_, ignored_);
     events_.dispatch();
-}
-
-void PhysicsWorld::stepInParts(float dt, int parts) {
-    struct Pushed {
-        btRigidBody* body;
-        btVector3 force, torque;
-    };
-    std::vector<Pushed> pushed;
-    bodies_.forEach([&](PhysicsBody& b) {
-        const btRigidBody& body = *b.body;
-        if (!b.kinematic && (!body.getTotalForce().fuzzyZero() || !body.getTotalTorque().fuzzyZero()))
-            pushed.push_back({b.body.get(), body.getTotalForce(), body.getTotalTorque()});
-    });
-    const float part = dt / static_cast<float>(parts);
-    for (int k = 1; k <= parts; ++k) {
-        // Kinematic bodies cover their move in even parts, so each part sees
-        // the velocity of the whole step.
-        const float t = static_cast<float>(k) / static_cast<float>(parts);
-        bodies_.forEach([&](PhysicsBody& b) {
-            if (!b.kinematic || b.movedInStep != steps_) return;
-            const btQuaternion turn = b.movedFrom.getRotation().slerp(b.movedTo.getRotation(), t);
-            b.body->setWorldTransform(
-                btTransform(turn, b.movedFrom.getOrigin().lerp(b.movedTo.getOrigin(), t)));
-        });
-        // Bullet clears forces after each part; those code applied last the whole step.
-        if (k > 1)
-            for (const Pushed& p : pushed) {
-                p.body->applyCentralForce(p.force);
-                p.body->applyTorque(p.torque);
-            }
-        dynamics_.stepSimulation(part, 0, part);
-    }
 }
 
 } // namespace engine

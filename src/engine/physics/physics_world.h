@@ -20,8 +20,6 @@
 
 namespace engine {
 
-// Parts of each step while a joint moves.
-inline constexpr int kJointSubsteps = 2;
 // Passes of the write-back over bodies with a parent: levels of bodies nested in bodies.
 inline constexpr int kWritePasses = 16;
 
@@ -120,13 +118,12 @@ private:
     void dampJoints(float dt);
     // Puts parts the step pulled off their joints or past their limits back (joint_projection.cpp).
     void projectJoints();
+    // Lets jointed bodies that have calmed down fall asleep sooner than Bullet would.
+    void settleJoints(float dt);
     // Drops the pairs a body and its riders have, so the filter sees them afresh.
     void refreshPairs(PhysicsBody& b);
     void writeBack();
     void keepStepPoses();
-    // Steps while joints move: a limb turns far in one step, and the joint,
-    // solved for the pose at the step's start, would come apart by the arc.
-    void stepInParts(float dt, int parts);
     // The body's pose onto its transform, through the local setters.
     void writePose(PhysicsBody& b);
     // A pose or motion that is not a number never enters the simulation nor leaves it
@@ -164,7 +161,6 @@ private:
     RecordList<PhysicsBody> bodies_;
     RecordList<PhysicsJoint> joints_;
     std::vector<PhysicsBody*> written_; // with a parent, by the write-back under way
-    int movingJoints_ = 0;              // as of the last joint sync
     std::uint64_t steps_ = 1;
     std::uint64_t nextId_ = 1;
     bool anyAsleep_ = false; // as of the last write-back
