@@ -217,11 +217,12 @@ TEST_F(HeroParkTest, TheViewDrawsOneShapePerBoneAtItsPose) {
     EXPECT_LT(pelvis.position().y, 0.5f) << "on the ground";
     // The limbs, limp from the pose they fell in, tumble on after the
     // landing; a shape lags its bone by up to a step's move, so they are
-    // compared once the bodies are slow.
+    // compared once the bodies are slow: under 1 m/s and 250 degrees/s (a
+    // foot spins on after the shin has stopped).
     auto fastest = [&] {
         float v = 0;
         for (const host::Rigidbody* rb : object("Hero/root").getComponentsInChildren<host::Rigidbody>())
-            v = std::max(v, rb->velocity().magnitude());
+            v = std::max({v, rb->velocity().magnitude(), rb->angularVelocity().magnitude() / 250});
         return v;
     };
     for (int i = 0; i < 150 && fastest() > 1; ++i)

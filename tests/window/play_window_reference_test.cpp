@@ -105,7 +105,7 @@ const Screen kScreens[] = {
      "at 5.9 axis Vertical 1 0.3\n"
      "at 6.12 press E\n",
      7.0},
-    {"hero_ragdoll", "Hero Park", "at 1.0 set Hero HeroCtrl.startRagdoll true\n", 3.0},
+    {"hero_ragdoll", "Hero Park", "at 1.0 set Hero HeroCtrl.startRagdoll true\n", 2.35},
     // Walked in and firing at the guard, who fires back: crosshair, health, weapon.
     {"outpost", "Outpost",
      "at 1.0 hold W 2\n"
