@@ -11,15 +11,15 @@ set(library_funcs ${PROJECT_BINARY_DIR}/web_library_funcs.json)
 file(WRITE ${library_funcs} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
                  # Debian's emscripten fails to minify its own page shell at -O1 and above.
-                 -sMINIFY_HTML=0 -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${library_funcs}
-                 # The play loop keeps its own loop and hands each frame to the page (SdlWindow::swap).
-                 -sASYNCIFY)
+                 -sMINIFY_HTML=0 -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${library_funcs})
 
 # triform_web_page(TARGET): packs content/ and the default font into the module's data file, each at the
 # path the program looks in when given no option, so the browser's run needs none.
 set(TRIFORM_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+# The play loop keeps its own loop and hands each frame to the page (SdlWindow::swap), which needs
+# ASYNCIFY; the test programs under node go without it, as its fsync cannot sync node's own files.
 function(triform_web_page target)
-  target_link_options(${target} PRIVATE "--preload-file=${PROJECT_SOURCE_DIR}/content@${PROJECT_SOURCE_DIR}/content"
+  target_link_options(${target} PRIVATE -sASYNCIFY "--preload-file=${PROJECT_SOURCE_DIR}/content@${PROJECT_SOURCE_DIR}/content"
                       "--preload-file=${TRIFORM_WEB_FONT}@${TRIFORM_WEB_FONT}")
 endfunction()
 
