@@ -43,7 +43,14 @@ class Console {
     add(text) {
         for (const line of text.split('\n')) {
             this.lines.push(line);
-            this.waiters = this.waiters.filter((w) => !(w.match(line) && (w.resolve(line), true)));
+            // The program's own refusals ("triform: ...") end its run: nothing waited for comes after.
+            const refused = line.startsWith('triform: ') || line.startsWith('pageerror: ');
+            this.waiters = this.waiters.filter((w) => {
+                if (w.match(line)) w.resolve(line);
+                else if (refused) w.reject(new Error(`${line}, waiting for ${w.what}`));
+                else return true;
+                return false;
+            });
         }
     }
     find(match) {
@@ -58,7 +65,8 @@ class Console {
                 reject(new Error(`no console line ${what} within ${seconds} s; last lines:\n  ` +
                                  this.lines.slice(-8).join('\n  ')));
             }, seconds * 1000);
-            this.waiters.push({ match, resolve: (l) => (clearTimeout(timer), resolve(l)) });
+            this.waiters.push({ what, match, resolve: (l) => (clearTimeout(timer), resolve(l)),
+                                reject: (e) => (clearTimeout(timer), reject(e)) });
         });
     }
 }
@@ -114,8 +122,8 @@ function expectLine(log, text) {
                                log.lines.filter((l) => l.startsWith('probe')).join('\n  '));
 }
 
-// Each check opens its own page; the save check depends on the win before it, in the same browser
-// profile, as a player's reload does.
+// Each check opens its own page; the save check reloads the page after the win, in the same browser
+// context, as a player does.
 const checks = [
     {
         name: 'menu-draws',
