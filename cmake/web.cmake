@@ -17,7 +17,7 @@ add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1 -sMIN_WEBGL_VERSION=2 -sMA
 
 # triform_web_page(TARGET): packs content/ and the default font into the module's data file, each at the
 # path the program looks in when given no option, so the browser's run needs none. The data is packed
-# compressed (LZ4, read on demand), without the golden outputs, which only the tests read.
+# without the golden outputs, which only the tests read; scripts/web.sh stores it gzipped for the page.
 set(TRIFORM_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
 function(triform_web_page target)
   target_link_options(${target} PRIVATE "--preload-file=${PROJECT_SOURCE_DIR}/content@${PROJECT_SOURCE_DIR}/content"

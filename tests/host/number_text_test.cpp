@@ -75,6 +75,9 @@ TEST(NumberText, WritesGeneralAndFixedForms) {
 
 // A machine set to a comma locale still reads and writes dots.
 TEST(NumberText, IgnoresTheMachinesLocale) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the browser's C library has the C locale alone";
+#endif
     const std::string before = std::setlocale(LC_ALL, nullptr);
     bool comma = false;
     for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"})

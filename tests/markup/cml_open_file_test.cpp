@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace fs = std::filesystem;
 using markup_test::ScratchDir;
@@ -39,6 +40,10 @@ TEST(CmlOpenFile, RefusesFoldersDevicesPipesAndOversizeFiles) {
          "is larger than 32 MiB"},
     };
     for (const auto& c : cases) {
+#ifdef __EMSCRIPTEN__
+        // Node's file layer, under the browser build's tests, makes a named pipe a plain file.
+        if (std::string_view(c.name) == "pipe") continue;
+#endif
         SCOPED_TRACE(c.name);
         ScratchDir dir;
         const fs::path path = c.arrange(dir);
