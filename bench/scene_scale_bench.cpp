@@ -38,7 +38,11 @@ std::string propScene(int n) {
     return text + "]}";
 }
 
-// Bullet given the boxes by hand, then one step, as the host's load ends in one.
+// Steps after the load: Bullet moves proxies left unmoved for two steps into
+// its tree of fixed ones in the third.
+constexpr int kFirstSteps = 3;
+
+// Bullet given the boxes by hand, then the first steps.
 void addBoxesDirect(benchmark::State& state, bool shuffled) {
     const int n = static_cast<int>(state.range(0));
     std::vector<int> order(n);
@@ -59,7 +63,8 @@ void addBoxesDirect(benchmark::State& state, bool shuffled) {
             objects[i].setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
             world.addCollisionObject(&objects[i]);
         }
-        world.stepSimulation(1.0f / 60, 0, 1.0f / 60);
+        for (int step = 0; step < kFirstSteps; ++step)
+            world.stepSimulation(1.0f / 60, 0, 1.0f / 60);
         for (auto& o : objects)
             world.removeCollisionObject(&o);
     }
@@ -83,7 +88,7 @@ BENCHMARK(BM_StaticBoxesDirectShuffled)
     ->Complexity(benchmark::oAuto);
 
 // The host's whole load: parse, check, build the objects, add the colliders,
-// one physics step.
+// the first physics steps.
 void BM_PropSceneLoadHost(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const std::string text = propScene(n);
@@ -92,7 +97,8 @@ void BM_PropSceneLoadHost(benchmark::State& state) {
         auto engine = std::make_unique<engine::Engine>(engine::EngineOptions{});
         state.ResumeTiming();
         engine->loadJson(text);
-        engine::PhysicsWorld::of(engine->world()).physicsStep(engine->world(), 1.0f / 60);
+        for (int step = 0; step < kFirstSteps; ++step)
+            engine::PhysicsWorld::of(engine->world()).physicsStep(engine->world(), 1.0f / 60);
         state.PauseTiming();
         engine.reset();
         state.ResumeTiming();

@@ -9,6 +9,7 @@
 #include "engine/physics/dynamics_world.h"
 #include "engine/physics/physics_records.h"
 #include "engine/physics/record_list.h"
+#include "engine/physics/static_broadphase.h"
 #include "engine/subsystem.h"
 #include "host/world.h"
 
@@ -156,7 +157,7 @@ private:
 
     btDefaultCollisionConfiguration config_;
     btCollisionDispatcher dispatcher_{&config_};
-    btDbvtBroadphase broadphase_;
+    StaticBatchBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
     PairFilter filter_;
     DynamicsWorld dynamics_{dispatcher_, broadphase_, solver_, config_, filter_};

@@ -1,0 +1,204 @@
+#include "engine/physics/static_broadphase.h"
+
+#include <algorithm>
+#include <deque>
+#include <new>
+#include <utility>
+
+namespace engine {
+
+namespace {
+
+// Fewer proxies than this go in, and move to the fixed tree, one by one as
+// Bullet puts them: cheap at that size, and the fixed tree's layout decides
+// which pair a moving body meets first, so small scenes keep the contacts
+// they have always had.
+constexpr std::size_t kSmallBatch = 256;
+
+bool isStatic(const btBroadphaseProxy* p) {
+    const auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+    return o && o->isStaticObject();
+}
+
+void prepend(btDbvtProxy* p, btDbvtProxy*& list) {
+    p->links[0] = nullptr;
+    p->links[1] = list;
+    if (list) list->links[0] = p;
+    list = p;
+}
+
+btDbvtVolume boundsOf(const btDbvtProxy* p) { return btDbvtVolume::FromMM(p->m_aabbMin, p->m_aabbMax); }
+
+// Median first, then the medians of each half, level by level, split across
+// the longest spread of the centres: each box then lands in a tree already
+// spread over the whole batch, so every branch stays about as deep as the
+// others. Ties go by proxy id, so the order is the same with any standard
+// library.
+std::vector<btDbvtProxy*> balancedOrder(const std::vector<btDbvtProxy*>& proxies) {
+    struct Item {
+        btVector3 centre; // twice the centre, as only compared
+        btDbvtProxy* proxy;
+    };
+    std::vector<Item> items;
+    items.reserve(proxies.size());
+    for (btDbvtProxy* p : proxies)
+        items.push_back({p->m_aabbMin + p->m_aabbMax, p});
+    std::vector<btDbvtProxy*> order;
+    order.reserve(items.size());
+    std::deque<std::pair<std::size_t, std::size_t>> spans{{0, items.size()}};
+    while (!spans.empty()) {
+        const auto [begin, end] = spans.front();
+        spans.pop_front();
+        if (begin == end) continue;
+        btVector3 lo = items[begin].centre;
+        btVector3 hi = lo;
+        for (std::size_t i = begin + 1; i < end; ++i) {
+            lo.setMin(items[i].centre);
+            hi.setMax(items[i].centre);
+        }
+        const int axis = (hi - lo).maxAxis();
+        const std::size_t mid = begin + (end - begin) / 2;
+        std::nth_element(items.begin() + begin, items.begin() + mid, items.begin() + end,
+                         [axis](const Item& a, const Item& b) {
+                             return a.centre[axis] < b.centre[axis] ||
+                                    (a.centre[axis] == b.centre[axis] &&
+                                     a.proxy->m_uniqueId < b.proxy->m_uniqueId);
+                         });
+        order.push_back(items[mid].proxy);
+        spans.emplace_back(begin, mid);
+        spans.emplace_back(mid + 1, end);
+    }
+    return order;
+}
+
+void insertBalanced(btDbvt& tree, const std::vector<btDbvtProxy*>& proxies) {
+    for (btDbvtProxy* p : balancedOrder(proxies))
+        p->leaf = tree.insert(boundsOf(p), p);
+}
+
+// A waiting static object against what is in the trees: only what moves.
+struct MovingPairs : btDbvt::ICollide {
+    btDbvtBroadphase& broadphase;
+    btDbvtProxy* proxy = nullptr;
+    explicit MovingPairs(btDbvtBroadphase& b) : broadphase(b) {}
+    void Process(const btDbvtNode* leaf) override {
+        auto* other = static_cast<btDbvtProxy*>(leaf->data);
+        if (other == proxy || isStatic(other)) return;
+        btDbvtProxy* a = proxy;
+        btDbvtProxy* b = other;
+        // The order Bullet hands pairs to the cache in.
+        if (a > b) std::swap(a, b);
+        broadphase.m_paircache->addOverlappingPair(a, b);
+        ++broadphase.m_newpairs;
+    }
+};
+
+} // namespace
+
+btBroadphaseProxy* StaticBatchBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax,
+                                                      int shapeType, void* userPtr, int group, int mask,
+                                                      btDispatcher* dispatcher) {
+    const auto* object = static_cast<const btCollisionObject*>(userPtr);
+    if (!object || !object->isStaticObject()) {
+        flush();
+        return btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, group, mask, dispatcher);
+    }
+    // Made as Bullet makes it, its id and stage included; only the tree waits.
+    auto* proxy =
+        new (btAlignedAlloc(sizeof(btDbvtProxy), 16)) btDbvtProxy(aabbMin, aabbMax, userPtr, group, mask);
+    proxy->stage = m_stageCurrent;
+    proxy->m_uniqueId = ++m_gid;
+    proxy->leaf = nullptr;
+    prepend(proxy, m_stageRoots[m_stageCurrent]);
+    waiting_.push_back(proxy);
+    return proxy;
+}
+
+void StaticBatchBroadphase::flush() {
+    if (waiting_.empty()) return;
+    std::vector<btDbvtProxy*> batch;
+    std::swap(batch, waiting_);
+    MovingPairs pairs(*this);
+    auto findPairs = [&](btDbvtProxy* p) {
+        if (m_deferedcollide) return;
+        pairs.proxy = p;
+        const btDbvtVolume bounds = boundsOf(p);
+        m_sets[DYNAMIC_SET].collideTV(m_sets[DYNAMIC_SET].m_root, bounds, pairs);
+        m_sets[FIXED_SET].collideTV(m_sets[FIXED_SET].m_root, bounds, pairs);
+    };
+    if (batch.size() < kSmallBatch) {
+        // Bullet's own way, and its tree: each in turn, then its pairs.
+        for (btDbvtProxy* p : batch) {
+            p->leaf = m_sets[DYNAMIC_SET].insert(boundsOf(p), p);
+            findPairs(p);
+        }
+        return;
+    }
+    for (btDbvtProxy* p : batch)
+        findPairs(p);
+    insertBalanced(m_sets[DYNAMIC_SET], batch);
+}
+
+void StaticBatchBroadphase::settleUnmoved() {
+    const int next = (m_stageCurrent + 1) % STAGECOUNT;
+    std::size_t count = 0;
+    for (const btDbvtProxy* p = m_stageRoots[next]; p && count < kSmallBatch; p = p->links[1])
+        ++count;
+    if (count < kSmallBatch) return;
+    std::vector<btDbvtProxy*> unmoved;
+    for (btDbvtProxy* p = m_stageRoots[next]; p; p = p->links[1])
+        unmoved.push_back(p);
+    m_stageRoots[next] = nullptr;
+    for (btDbvtProxy* p : unmoved) {
+        m_sets[DYNAMIC_SET].remove(p->leaf);
+        p->stage = STAGECOUNT;
+        prepend(p, m_stageRoots[STAGECOUNT]);
+    }
+    insertBalanced(m_sets[FIXED_SET], unmoved);
+    // What Bullet's own move sets: the fixed tree is tidied over the next
+    // steps, and pairs that no longer overlap are looked for.
+    m_fixedleft = m_sets[FIXED_SET].m_leaves;
+    m_needcleanup = true;
+}
+
+void StaticBatchBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
+    flush();
+    settleUnmoved();
+    btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+}
+
+void StaticBatchBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+    flush();
+    btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+}
+
+void StaticBatchBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin,
+                                    const btVector3& aabbMax, btDispatcher* dispatcher) {
+    flush();
+    btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+}
+
+void StaticBatchBroadphase::rayTest(const btVector3& from, const btVector3& to,
+                                    btBroadphaseRayCallback& callback, const btVector3& aabbMin,
+                                    const btVector3& aabbMax) {
+    flush();
+    btDbvtBroadphase::rayTest(from, to, callback, aabbMin, aabbMax);
+}
+
+void StaticBatchBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
+                                     btBroadphaseAabbCallback& callback) {
+    flush();
+    btDbvtBroadphase::aabbTest(aabbMin, aabbMax, callback);
+}
+
+btOverlappingPairCache* StaticBatchBroadphase::getOverlappingPairCache() {
+    flush();
+    return m_paircache;
+}
+
+void StaticBatchBroadphase::resetPool(btDispatcher* dispatcher) {
+    flush();
+    btDbvtBroadphase::resetPool(dispatcher);
+}
+
+} // namespace engine
