@@ -1,6 +1,7 @@
 // Costs that must grow no faster than the work: loading a scene of N static
 // props (10k, 30k, 100k; the exponent is fitted from the timings) against
-// Bullet taking the same boxes directly, and reading the densest document the
+// Bullet taking the same boxes directly (its own broadphase, in grid order and
+// shuffled, and the host's batching one), and reading the densest document the
 // content file cap lets through (a 32 MiB array of zeros), with its peak
 // memory.
 #include "engine/content/json.h"
@@ -42,8 +43,9 @@ std::string propScene(int n) {
 // its tree of fixed ones in the third.
 constexpr int kFirstSteps = 3;
 
-// Bullet given the boxes by hand, then the first steps.
-void addBoxesDirect(benchmark::State& state, bool shuffled) {
+// Bullet given the boxes by hand, set up as the host sets up static colliders
+// (asleep, their bounds never refreshed), then the first steps.
+template <class Broadphase> void addBoxesDirect(benchmark::State& state, bool shuffled) {
     const int n = static_cast<int>(state.range(0));
     std::vector<int> order(n);
     for (int i = 0; i < n; ++i)
@@ -52,15 +54,17 @@ void addBoxesDirect(benchmark::State& state, bool shuffled) {
     for (auto _ : state) {
         btDefaultCollisionConfiguration config;
         btCollisionDispatcher dispatcher(&config);
-        btDbvtBroadphase broadphase;
+        Broadphase broadphase;
         btSequentialImpulseConstraintSolver solver;
         btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
+        world.setForceUpdateAllAabbs(false);
         btBoxShape shape({0.5f, 0.5f, 0.5f});
         std::vector<btCollisionObject> objects(n);
         for (const int i : order) {
             objects[i].setCollisionShape(&shape);
             objects[i].setWorldTransform(btTransform(btQuaternion::getIdentity(), propAt(i)));
             objects[i].setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+            objects[i].setActivationState(ISLAND_SLEEPING);
             world.addCollisionObject(&objects[i]);
         }
         for (int step = 0; step < kFirstSteps; ++step)
@@ -71,7 +75,9 @@ void addBoxesDirect(benchmark::State& state, bool shuffled) {
     state.SetComplexityN(n);
 }
 
-void BM_StaticBoxesDirectGridOrder(benchmark::State& state) { addBoxesDirect(state, false); }
+void BM_StaticBoxesDirectGridOrder(benchmark::State& state) {
+    addBoxesDirect<btDbvtBroadphase>(state, false);
+}
 BENCHMARK(BM_StaticBoxesDirectGridOrder)
     ->Unit(benchmark::kMillisecond)
     ->Arg(10'000)
@@ -79,8 +85,19 @@ BENCHMARK(BM_StaticBoxesDirectGridOrder)
     ->Arg(100'000)
     ->Complexity(benchmark::oAuto);
 
-void BM_StaticBoxesDirectShuffled(benchmark::State& state) { addBoxesDirect(state, true); }
+void BM_StaticBoxesDirectShuffled(benchmark::State& state) { addBoxesDirect<btDbvtBroadphase>(state, true); }
 BENCHMARK(BM_StaticBoxesDirectShuffled)
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(10'000)
+    ->Arg(30'000)
+    ->Arg(100'000)
+    ->Complexity(benchmark::oAuto);
+
+// The same boxes in grid order through the host's broadphase, which batches them.
+void BM_StaticBoxesDirectBatched(benchmark::State& state) {
+    addBoxesDirect<engine::StaticBatchBroadphase>(state, false);
+}
+BENCHMARK(BM_StaticBoxesDirectBatched)
     ->Unit(benchmark::kMillisecond)
     ->Arg(10'000)
     ->Arg(30'000)

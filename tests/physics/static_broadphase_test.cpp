@@ -183,14 +183,14 @@ TEST(StaticBatchBroadphase, BoxesAddedRowByRowKeepTheTreesShallow) {
     scene.add({10, 0, 10}, false);
     EXPECT_EQ(broadphase.waiting(), 0u);
     const int bound = 2 * static_cast<int>(std::ceil(std::log2(kBoxes)));
-    EXPECT_LE(btDbvt::maxdepth(broadphase.m_sets[0].m_root), bound);
-    EXPECT_EQ(scene.rayHits({198, 5, 398}, {198, -5, 398}), 1);
-    // Two steps later the unmoved boxes make up the fixed tree.
-    for (int step = 0; step < 3; ++step)
+    for (int step = 0; step < 4; ++step) {
+        EXPECT_EQ(broadphase.m_sets[1].m_leaves, kBoxes);
+        EXPECT_EQ(broadphase.m_sets[0].m_leaves, 1);
+        EXPECT_LE(btDbvt::maxdepth(broadphase.m_sets[1].m_root), bound);
+        EXPECT_EQ(scene.rayHits({198, 5, 398}, {198, -5, 398}), 1);
+        EXPECT_EQ(scene.rayHits({199, 5, 398}, {199, -5, 398}), 0);
         scene.step();
-    EXPECT_EQ(broadphase.m_sets[1].m_leaves, kBoxes);
-    EXPECT_LE(btDbvt::maxdepth(broadphase.m_sets[1].m_root), bound);
-    EXPECT_EQ(scene.rayHits({198, 5, 398}, {198, -5, 398}), 1);
+    }
 }
 
 } // namespace

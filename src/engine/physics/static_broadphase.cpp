@@ -1,7 +1,6 @@
 #include "engine/physics/static_broadphase.h"
 
 #include <algorithm>
-#include <deque>
 #include <new>
 #include <utility>
 
@@ -27,53 +26,81 @@ void prepend(btDbvtProxy* p, btDbvtProxy*& list) {
     list = p;
 }
 
+void unlink(btDbvtProxy* p, btDbvtProxy*& list) {
+    if (p->links[0])
+        p->links[0]->links[1] = p->links[1];
+    else
+        list = p->links[1];
+    if (p->links[1]) p->links[1]->links[0] = p->links[0];
+}
+
 btDbvtVolume boundsOf(const btDbvtProxy* p) { return btDbvtVolume::FromMM(p->m_aabbMin, p->m_aabbMax); }
 
-// Median first, then the medians of each half, level by level, split across
-// the longest spread of the centres: each box then lands in a tree already
-// spread over the whole batch, so every branch stays about as deep as the
-// others. Ties go by proxy id, so the order is the same with any standard
-// library.
-std::vector<btDbvtProxy*> balancedOrder(const std::vector<btDbvtProxy*>& proxies) {
-    struct Item {
-        btVector3 centre; // twice the centre, as only compared
-        btDbvtProxy* proxy;
-    };
+btDbvtVolume merged(const btDbvtVolume& a, const btDbvtVolume& b) {
+    btVector3 lo = a.Mins(), hi = a.Maxs();
+    lo.setMin(b.Mins());
+    hi.setMax(b.Maxs());
+    return btDbvtVolume::FromMM(lo, hi);
+}
+
+// Nodes as btDbvt makes and frees them.
+btDbvtNode* newNode(btDbvtNode* parent) {
+    auto* node = new (btAlignedAlloc(sizeof(btDbvtNode), 16)) btDbvtNode();
+    node->parent = parent;
+    return node;
+}
+
+struct Item {
+    btVector3 centre; // twice the centre, as only compared
+    btDbvtProxy* proxy;
+};
+
+// Halves split at the median centre along their longest spread, down to
+// single leaves: every branch as deep as the others, give or take one. Ties
+// go by proxy id, so the tree is the same with any standard library.
+btDbvtNode* build(Item* begin, Item* end, btDbvtNode* parent) {
+    btDbvtNode* node = newNode(parent);
+    if (end - begin == 1) {
+        node->volume = boundsOf(begin->proxy);
+        node->data = begin->proxy;
+        begin->proxy->leaf = node;
+        return node;
+    }
+    btVector3 lo = begin->centre, hi = lo;
+    for (const Item* i = begin + 1; i != end; ++i) {
+        lo.setMin(i->centre);
+        hi.setMax(i->centre);
+    }
+    const int axis = (hi - lo).maxAxis();
+    Item* mid = begin + (end - begin) / 2;
+    std::nth_element(begin, mid, end, [axis](const Item& a, const Item& b) {
+        return a.centre[axis] < b.centre[axis] ||
+               (a.centre[axis] == b.centre[axis] && a.proxy->m_uniqueId < b.proxy->m_uniqueId);
+    });
+    node->childs[0] = build(begin, mid, node);
+    node->childs[1] = build(mid, end, node);
+    node->volume = merged(node->childs[0]->volume, node->childs[1]->volume);
+    return node;
+}
+
+// Builds the proxies' leaves as one balanced branch beside what the tree holds.
+void addBalanced(btDbvt& tree, const std::vector<btDbvtProxy*>& proxies) {
     std::vector<Item> items;
     items.reserve(proxies.size());
     for (btDbvtProxy* p : proxies)
         items.push_back({p->m_aabbMin + p->m_aabbMax, p});
-    std::vector<btDbvtProxy*> order;
-    order.reserve(items.size());
-    std::deque<std::pair<std::size_t, std::size_t>> spans{{0, items.size()}};
-    while (!spans.empty()) {
-        const auto [begin, end] = spans.front();
-        spans.pop_front();
-        if (begin == end) continue;
-        btVector3 lo = items[begin].centre;
-        btVector3 hi = lo;
-        for (std::size_t i = begin + 1; i < end; ++i) {
-            lo.setMin(items[i].centre);
-            hi.setMax(items[i].centre);
-        }
-        const int axis = (hi - lo).maxAxis();
-        const std::size_t mid = begin + (end - begin) / 2;
-        std::nth_element(items.begin() + begin, items.begin() + mid, items.begin() + end,
-                         [axis](const Item& a, const Item& b) {
-                             return a.centre[axis] < b.centre[axis] ||
-                                    (a.centre[axis] == b.centre[axis] &&
-                                     a.proxy->m_uniqueId < b.proxy->m_uniqueId);
-                         });
-        order.push_back(items[mid].proxy);
-        spans.emplace_back(begin, mid);
-        spans.emplace_back(mid + 1, end);
+    btDbvtNode* branch = build(items.data(), items.data() + items.size(), nullptr);
+    tree.m_leaves += static_cast<int>(proxies.size());
+    if (!tree.m_root) {
+        tree.m_root = branch;
+        return;
     }
-    return order;
-}
-
-void insertBalanced(btDbvt& tree, const std::vector<btDbvtProxy*>& proxies) {
-    for (btDbvtProxy* p : balancedOrder(proxies))
-        p->leaf = tree.insert(boundsOf(p), p);
+    btDbvtNode* top = newNode(nullptr);
+    top->childs[0] = tree.m_root;
+    top->childs[1] = branch;
+    top->volume = merged(tree.m_root->volume, branch->volume);
+    tree.m_root->parent = branch->parent = top;
+    tree.m_root = top;
 }
 
 // A waiting static object against what is in the trees: only what moves.
@@ -136,10 +163,20 @@ void StaticBatchBroadphase::flush() {
     }
     for (btDbvtProxy* p : batch)
         findPairs(p);
-    insertBalanced(m_sets[DYNAMIC_SET], batch);
+    // Straight into the fixed tree, where Bullet would move them two steps on.
+    for (btDbvtProxy* p : batch) {
+        unlink(p, m_stageRoots[p->stage]);
+        p->stage = STAGECOUNT;
+        prepend(p, m_stageRoots[STAGECOUNT]);
+    }
+    addBalanced(m_sets[FIXED_SET], batch);
+    settledAt_ = m_pid + 1;
 }
 
 void StaticBatchBroadphase::settleUnmoved() {
+    // The step in which Bullet would have moved the last large batch looks
+    // for pairs come apart, as that move would.
+    if (m_pid == settledAt_) m_needcleanup = true;
     const int next = (m_stageCurrent + 1) % STAGECOUNT;
     std::size_t count = 0;
     for (const btDbvtProxy* p = m_stageRoots[next]; p && count < kSmallBatch; p = p->links[1])
@@ -154,7 +191,7 @@ void StaticBatchBroadphase::settleUnmoved() {
         p->stage = STAGECOUNT;
         prepend(p, m_stageRoots[STAGECOUNT]);
     }
-    insertBalanced(m_sets[FIXED_SET], unmoved);
+    addBalanced(m_sets[FIXED_SET], unmoved);
     // What Bullet's own move sets: the fixed tree is tidied over the next
     // steps, and pairs that no longer overlap are looked for.
     m_fixedleft = m_sets[FIXED_SET].m_leaves;

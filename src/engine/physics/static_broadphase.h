@@ -7,11 +7,12 @@
 // later it moves the same proxies, one by one again, into its tree of fixed
 // ones. Here a static object waits until anything else reads or changes the
 // broadphase (a moving object added, a query, a step), and the waiting ones go
-// in together, in an order that keeps the tree balanced; the move into the
-// fixed tree takes the same order. Their pairs with what moves are found in
-// the order they were made, as Bullet finds them, and static objects are never
-// tested against each other. Batches of a few hundred or fewer go Bullet's own
-// way, so small scenes keep its trees exactly.
+// together, as one balanced branch, straight into the fixed tree; a large
+// move of unmoved proxies into that tree is built the same way. Their pairs
+// with what moves are found in the order they were made, as Bullet finds them,
+// and static objects are never tested against each other. Batches of a few
+// hundred or fewer go Bullet's own way, so small scenes keep its trees
+// exactly.
 #include <btBulletCollisionCommon.h>
 
 #include <vector>
@@ -44,6 +45,7 @@ private:
     void settleUnmoved();
 
     std::vector<btDbvtProxy*> waiting_; // in the order they were made
+    int settledAt_ = -1;                // the step Bullet would have moved the last batch in
 };
 
 } // namespace engine
