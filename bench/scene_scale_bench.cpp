@@ -26,15 +26,18 @@ constexpr int kRow = 300; // props in a row of the grid
 
 btVector3 propAt(int i) { return {2.0f * (i % kRow), 0.5f, 2.0f * static_cast<float>(i / kRow)}; }
 
-// A scene of `n` static one-metre boxes on a grid, in grid order.
-std::string propScene(int n) {
+// A scene of `n` one-metre boxes on a grid, in grid order, static but for
+// every `bodyEvery`th, which rides a kinematic body.
+std::string propScene(int n, int bodyEvery = 0) {
     std::string text = "{\"name\": \"Props\", \"objects\": [";
     for (int i = 0; i < n; ++i) {
         const btVector3 at = propAt(i);
         if (i) text += ',';
         text += "{\"name\": \"Prop " + std::to_string(i) + "\", \"static\": true, \"position\": [" +
                 std::to_string(at.x()) + ", 0.5, " + std::to_string(at.z()) +
-                "], \"components\": [{\"type\": \"BoxCollider\", \"size\": [1, 1, 1]}]}";
+                "], \"components\": [{\"type\": \"BoxCollider\", \"size\": [1, 1, 1]}";
+        if (bodyEvery && i % bodyEvery == 0) text += ", {\"type\": \"Rigidbody\", \"isKinematic\": true}";
+        text += "]}";
     }
     return text + "]}";
 }
@@ -106,9 +109,9 @@ BENCHMARK(BM_StaticBoxesDirectBatched)
 
 // The host's whole load: parse, check, build the objects, add the colliders,
 // the first physics steps.
-void BM_PropSceneLoadHost(benchmark::State& state) {
+void loadProps(benchmark::State& state, int bodyEvery) {
     const int n = static_cast<int>(state.range(0));
-    const std::string text = propScene(n);
+    const std::string text = propScene(n, bodyEvery);
     for (auto _ : state) {
         state.PauseTiming();
         auto engine = std::make_unique<engine::Engine>(engine::EngineOptions{});
@@ -122,7 +125,19 @@ void BM_PropSceneLoadHost(benchmark::State& state) {
     }
     state.SetComplexityN(n);
 }
+
+void BM_PropSceneLoadHost(benchmark::State& state) { loadProps(state, 0); }
 BENCHMARK(BM_PropSceneLoadHost)
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(10'000)
+    ->Arg(30'000)
+    ->Arg(100'000)
+    ->Complexity(benchmark::oAuto);
+
+// The same with a body on every 50th prop: the bodies' proxies come between
+// the static ones.
+void BM_PropSceneWithBodiesLoadHost(benchmark::State& state) { loadProps(state, 50); }
+BENCHMARK(BM_PropSceneWithBodiesLoadHost)
     ->Unit(benchmark::kMillisecond)
     ->Arg(10'000)
     ->Arg(30'000)

@@ -68,6 +68,7 @@ struct Scene {
     // The pairs of boxes that overlap now: Bullet drops pairs that have come
     // apart a few at a time over later steps, in the order of its pair list.
     Pairs pairs() {
+        if (auto* batching = dynamic_cast<engine::StaticBatchBroadphase*>(&broadphase)) batching->flush();
         Pairs out;
         const btBroadphasePairArray& all = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
         for (int i = 0; i < all.size(); ++i) {
@@ -135,7 +136,12 @@ TEST(StaticBatchBroadphase, FindsTheSamePairsWithWhatMoves) {
         row(s, 0.5f, 20, false);
         row(s, 20, 300, true); // touches nothing that moves
         row(s, 1, 200, true);
-        EXPECT_EQ(s.plain.pairs(), s.batch.pairs());
+        // One still waiting, or one already in a tree when the query came first; and one waiting.
+        s.both([](Scene& w) {
+            w.remove(3);
+            w.remove(215);
+        });
+        EXPECT_EQ(Both::sorted(s.plain.pairs()), Both::sorted(s.batch.pairs()));
         for (int step = 0; step < 6; ++step) {
             s.both([&](Scene& w) {
                 w.move(c.movingFirst ? 5 : 205, {0.3f * static_cast<float>(step), 0.2f, 0.5f});
@@ -179,16 +185,16 @@ TEST(StaticBatchBroadphase, BoxesAddedRowByRowKeepTheTreesShallow) {
     Scene scene(broadphase);
     for (int i = 0; i < kBoxes; ++i)
         scene.add({2.0f * static_cast<float>(i % 100), 0, 2.0f * static_cast<float>(i / 100)}, true);
-    EXPECT_EQ(broadphase.waiting(), static_cast<std::size_t>(kBoxes));
     scene.add({10, 0, 10}, false);
-    EXPECT_EQ(broadphase.waiting(), 0u);
+    EXPECT_EQ(broadphase.waiting(), static_cast<std::size_t>(kBoxes + 1));
     const int bound = 2 * static_cast<int>(std::ceil(std::log2(kBoxes)));
     for (int step = 0; step < 4; ++step) {
+        EXPECT_EQ(scene.rayHits({198, 5, 398}, {198, -5, 398}), 1);
+        EXPECT_EQ(scene.rayHits({199, 5, 398}, {199, -5, 398}), 0);
+        EXPECT_EQ(broadphase.waiting(), 0u);
         EXPECT_EQ(broadphase.m_sets[1].m_leaves, kBoxes);
         EXPECT_EQ(broadphase.m_sets[0].m_leaves, 1);
         EXPECT_LE(btDbvt::maxdepth(broadphase.m_sets[1].m_root), bound);
-        EXPECT_EQ(scene.rayHits({198, 5, 398}, {198, -5, 398}), 1);
-        EXPECT_EQ(scene.rayHits({199, 5, 398}, {199, -5, 398}), 0);
         scene.step();
     }
 }

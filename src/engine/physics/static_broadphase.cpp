@@ -53,6 +53,7 @@ btDbvtNode* newNode(btDbvtNode* parent) {
 struct Item {
     btVector3 centre; // twice the centre, as only compared
     btDbvtProxy* proxy;
+    int id; // the proxy's, kept beside the centre for ties
 };
 
 // Halves split at the median centre along their longest spread, down to
@@ -74,8 +75,7 @@ btDbvtNode* build(Item* begin, Item* end, btDbvtNode* parent) {
     const int axis = (hi - lo).maxAxis();
     Item* mid = begin + (end - begin) / 2;
     std::nth_element(begin, mid, end, [axis](const Item& a, const Item& b) {
-        return a.centre[axis] < b.centre[axis] ||
-               (a.centre[axis] == b.centre[axis] && a.proxy->m_uniqueId < b.proxy->m_uniqueId);
+        return a.centre[axis] < b.centre[axis] || (a.centre[axis] == b.centre[axis] && a.id < b.id);
     });
     node->childs[0] = build(begin, mid, node);
     node->childs[1] = build(mid, end, node);
@@ -83,14 +83,18 @@ btDbvtNode* build(Item* begin, Item* end, btDbvtNode* parent) {
     return node;
 }
 
-// Builds the proxies' leaves as one balanced branch beside what the tree holds.
-void addBalanced(btDbvt& tree, const std::vector<btDbvtProxy*>& proxies) {
+// The proxies' leaves as one balanced branch.
+btDbvtNode* branchOf(const std::vector<btDbvtProxy*>& proxies) {
     std::vector<Item> items;
     items.reserve(proxies.size());
     for (btDbvtProxy* p : proxies)
-        items.push_back({p->m_aabbMin + p->m_aabbMax, p});
-    btDbvtNode* branch = build(items.data(), items.data() + items.size(), nullptr);
-    tree.m_leaves += static_cast<int>(proxies.size());
+        items.push_back({p->m_aabbMin + p->m_aabbMax, p, p->m_uniqueId});
+    return build(items.data(), items.data() + items.size(), nullptr);
+}
+
+// Puts a branch of `leaves` beside what the tree holds.
+void graft(btDbvt& tree, btDbvtNode* branch, std::size_t leaves) {
+    tree.m_leaves += static_cast<int>(leaves);
     if (!tree.m_root) {
         tree.m_root = branch;
         return;
@@ -103,33 +107,25 @@ void addBalanced(btDbvt& tree, const std::vector<btDbvtProxy*>& proxies) {
     tree.m_root = top;
 }
 
-// A waiting static object against what is in the trees: only what moves.
-struct MovingPairs : btDbvt::ICollide {
+// A proxy against what is in the trees: what was made before it, static
+// objects never against each other. Bullet's own order of the two proxies.
+struct EarlierPairs : btDbvt::ICollide {
     btDbvtBroadphase& broadphase;
     btDbvtProxy* proxy = nullptr;
-    explicit MovingPairs(btDbvtBroadphase& b) : broadphase(b) {}
+    bool still = false;
+    explicit EarlierPairs(btDbvtBroadphase& b) : broadphase(b) {}
     void Process(const btDbvtNode* leaf) override {
         auto* other = static_cast<btDbvtProxy*>(leaf->data);
-        if (other == proxy || isStatic(other)) return;
-        btDbvtProxy* a = proxy;
-        btDbvtProxy* b = other;
-        // The order Bullet hands pairs to the cache in.
-        if (a > b) std::swap(a, b);
-        broadphase.m_paircache->addOverlappingPair(a, b);
+        if (other->m_uniqueId >= proxy->m_uniqueId || (still && isStatic(other))) return;
+        broadphase.m_paircache->addOverlappingPair(other, proxy);
         ++broadphase.m_newpairs;
     }
 };
 
 } // namespace
 
-btBroadphaseProxy* StaticBatchBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax,
-                                                      int shapeType, void* userPtr, int group, int mask,
-                                                      btDispatcher* dispatcher) {
-    const auto* object = static_cast<const btCollisionObject*>(userPtr);
-    if (!object || !object->isStaticObject()) {
-        flush();
-        return btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, group, mask, dispatcher);
-    }
+btBroadphaseProxy* StaticBatchBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int,
+                                                      void* userPtr, int group, int mask, btDispatcher*) {
     // Made as Bullet makes it, its id and stage included; only the tree waits.
     auto* proxy =
         new (btAlignedAlloc(sizeof(btDbvtProxy), 16)) btDbvtProxy(aabbMin, aabbMax, userPtr, group, mask);
@@ -138,38 +134,71 @@ btBroadphaseProxy* StaticBatchBroadphase::createProxy(const btVector3& aabbMin, 
     proxy->leaf = nullptr;
     prepend(proxy, m_stageRoots[m_stageCurrent]);
     waiting_.push_back(proxy);
+    ++count_;
     return proxy;
+}
+
+void StaticBatchBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+    auto* p = static_cast<btDbvtProxy*>(proxy);
+    if (p->leaf) {
+        // Its pairs with the waiting ones are found while its object is still there.
+        flush();
+        return btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+    }
+    // Mostly the one made last: a collider that moves into the body just made.
+    const auto at = std::find(waiting_.rbegin(), waiting_.rend(), p);
+    *at = nullptr;
+    --count_;
+    unlink(p, m_stageRoots[p->stage]);
+    btAlignedFree(p);
+    m_needcleanup = true;
 }
 
 void StaticBatchBroadphase::flush() {
     if (waiting_.empty()) return;
     std::vector<btDbvtProxy*> batch;
-    std::swap(batch, waiting_);
-    MovingPairs pairs(*this);
-    auto findPairs = [&](btDbvtProxy* p) {
-        if (m_deferedcollide) return;
-        pairs.proxy = p;
-        const btDbvtVolume bounds = boundsOf(p);
-        m_sets[DYNAMIC_SET].collideTV(m_sets[DYNAMIC_SET].m_root, bounds, pairs);
-        m_sets[FIXED_SET].collideTV(m_sets[FIXED_SET].m_root, bounds, pairs);
-    };
-    if (batch.size() < kSmallBatch) {
-        // Bullet's own way, and its tree: each in turn, then its pairs.
-        for (btDbvtProxy* p : batch) {
-            p->leaf = m_sets[DYNAMIC_SET].insert(boundsOf(p), p);
-            findPairs(p);
-        }
-        return;
-    }
-    for (btDbvtProxy* p : batch)
-        findPairs(p);
-    // Straight into the fixed tree, where Bullet would move them two steps on.
+    batch.reserve(count_);
+    for (btDbvtProxy* p : waiting_)
+        if (p) batch.push_back(p);
+    waiting_.clear();
+    count_ = 0;
+    if (batch.size() >= kSmallBatch) return putInBatch(batch);
+    // Bullet's own way, and its tree: each in turn, then its pairs.
     for (btDbvtProxy* p : batch) {
-        unlink(p, m_stageRoots[p->stage]);
-        p->stage = STAGECOUNT;
-        prepend(p, m_stageRoots[STAGECOUNT]);
+        p->leaf = m_sets[DYNAMIC_SET].insert(boundsOf(p), p);
+        findPairs(p);
     }
-    addBalanced(m_sets[FIXED_SET], batch);
+}
+
+void StaticBatchBroadphase::findPairs(btDbvtProxy* proxy, const btDbvtNode* still) {
+    if (m_deferedcollide) return;
+    EarlierPairs pairs(*this);
+    pairs.proxy = proxy;
+    pairs.still = isStatic(proxy);
+    const btDbvtVolume bounds = boundsOf(proxy);
+    m_sets[DYNAMIC_SET].collideTV(m_sets[DYNAMIC_SET].m_root, bounds, pairs);
+    m_sets[FIXED_SET].collideTV(m_sets[FIXED_SET].m_root, bounds, pairs);
+    if (still && !pairs.still) m_sets[FIXED_SET].collideTV(still, bounds, pairs);
+}
+
+void StaticBatchBroadphase::putInBatch(const std::vector<btDbvtProxy*>& batch) {
+    // Static objects straight into the fixed tree, where Bullet would move
+    // them two steps on; only what moves looks through their branch.
+    std::vector<btDbvtProxy*> still;
+    for (btDbvtProxy* p : batch)
+        if (isStatic(p)) {
+            unlink(p, m_stageRoots[p->stage]);
+            p->stage = STAGECOUNT;
+            prepend(p, m_stageRoots[STAGECOUNT]);
+            still.push_back(p);
+        }
+    btDbvtNode* branch = still.empty() ? nullptr : branchOf(still);
+    for (btDbvtProxy* p : batch) {
+        if (!p->leaf) p->leaf = m_sets[DYNAMIC_SET].insert(boundsOf(p), p);
+        findPairs(p, branch);
+    }
+    if (!branch) return;
+    graft(m_sets[FIXED_SET], branch, still.size());
     settledAt_ = m_pid + 1;
 }
 
@@ -191,7 +220,7 @@ void StaticBatchBroadphase::settleUnmoved() {
         p->stage = STAGECOUNT;
         prepend(p, m_stageRoots[STAGECOUNT]);
     }
-    addBalanced(m_sets[FIXED_SET], unmoved);
+    graft(m_sets[FIXED_SET], branchOf(unmoved), unmoved.size());
     // What Bullet's own move sets: the fixed tree is tidied over the next
     // steps, and pairs that no longer overlap are looked for.
     m_fixedleft = m_sets[FIXED_SET].m_leaves;
@@ -202,11 +231,6 @@ void StaticBatchBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) 
     flush();
     settleUnmoved();
     btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
-}
-
-void StaticBatchBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
-    flush();
-    btDbvtBroadphase::destroyProxy(proxy, dispatcher);
 }
 
 void StaticBatchBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin,
@@ -226,11 +250,6 @@ void StaticBatchBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& 
                                      btBroadphaseAabbCallback& callback) {
     flush();
     btDbvtBroadphase::aabbTest(aabbMin, aabbMax, callback);
-}
-
-btOverlappingPairCache* StaticBatchBroadphase::getOverlappingPairCache() {
-    flush();
-    return m_paircache;
 }
 
 void StaticBatchBroadphase::resetPool(btDispatcher* dispatcher) {
