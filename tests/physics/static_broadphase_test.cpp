@@ -15,7 +15,7 @@
 namespace {
 
 bool isStatic(const btBroadphaseProxy* p) {
-    return static_cast<const btCollisionObject*>(p->m_clientObject)->isStaticObject();
+    return !static_cast<const btCollisionObject*>(p->m_clientObject)->isKinematicObject();
 }
 
 // Refuses static pairs as the host's filter does, counting them.
@@ -48,8 +48,10 @@ struct Scene {
         btCollisionObject& o = objects.emplace_back();
         o.setCollisionShape(&box);
         o.setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
+        // Moving ones as a kinematic body without mass, which Bullet marks static too.
         o.setCollisionFlags(still ? btCollisionObject::CF_STATIC_OBJECT
-                                  : btCollisionObject::CF_KINEMATIC_OBJECT);
+                                  : btCollisionObject::CF_KINEMATIC_OBJECT |
+                                        btCollisionObject::CF_STATIC_OBJECT);
         if (still) o.setActivationState(ISLAND_SLEEPING);
         world.addCollisionObject(&o);
         return o;

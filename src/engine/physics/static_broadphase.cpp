@@ -14,9 +14,10 @@ namespace {
 // they have always had.
 constexpr std::size_t kSmallBatch = 256;
 
+// Bullet marks a kinematic body without mass static too, but that one moves.
 bool isStatic(const btBroadphaseProxy* p) {
     const auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
-    return o && o->isStaticObject();
+    return o && o->isStaticObject() && !o->isKinematicObject();
 }
 
 void prepend(btDbvtProxy* p, btDbvtProxy*& list) {
