@@ -46,6 +46,11 @@ std::string propScene(int n, int bodyEvery = 0) {
 // its tree of fixed ones in the third.
 constexpr int kFirstSteps = 3;
 
+// 10k, 30k and 100k props, the exponent fitted from the timings.
+void propCounts(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond)->Arg(10'000)->Arg(30'000)->Arg(100'000)->Complexity(benchmark::oAuto);
+}
+
 // Bullet given the boxes by hand, set up as the host sets up static colliders
 // (asleep, their bounds never refreshed), then the first steps.
 template <class Broadphase> void addBoxesDirect(benchmark::State& state, bool shuffled) {
@@ -81,31 +86,16 @@ template <class Broadphase> void addBoxesDirect(benchmark::State& state, bool sh
 void BM_StaticBoxesDirectGridOrder(benchmark::State& state) {
     addBoxesDirect<btDbvtBroadphase>(state, false);
 }
-BENCHMARK(BM_StaticBoxesDirectGridOrder)
-    ->Unit(benchmark::kMillisecond)
-    ->Arg(10'000)
-    ->Arg(30'000)
-    ->Arg(100'000)
-    ->Complexity(benchmark::oAuto);
+BENCHMARK(BM_StaticBoxesDirectGridOrder)->Apply(propCounts);
 
 void BM_StaticBoxesDirectShuffled(benchmark::State& state) { addBoxesDirect<btDbvtBroadphase>(state, true); }
-BENCHMARK(BM_StaticBoxesDirectShuffled)
-    ->Unit(benchmark::kMillisecond)
-    ->Arg(10'000)
-    ->Arg(30'000)
-    ->Arg(100'000)
-    ->Complexity(benchmark::oAuto);
+BENCHMARK(BM_StaticBoxesDirectShuffled)->Apply(propCounts);
 
 // The same boxes in grid order through the host's broadphase, which batches them.
 void BM_StaticBoxesDirectBatched(benchmark::State& state) {
     addBoxesDirect<engine::StaticBatchBroadphase>(state, false);
 }
-BENCHMARK(BM_StaticBoxesDirectBatched)
-    ->Unit(benchmark::kMillisecond)
-    ->Arg(10'000)
-    ->Arg(30'000)
-    ->Arg(100'000)
-    ->Complexity(benchmark::oAuto);
+BENCHMARK(BM_StaticBoxesDirectBatched)->Apply(propCounts);
 
 // The host's whole load: parse, check, build the objects, add the colliders,
 // the first physics steps.
@@ -127,22 +117,12 @@ void loadProps(benchmark::State& state, int bodyEvery) {
 }
 
 void BM_PropSceneLoadHost(benchmark::State& state) { loadProps(state, 0); }
-BENCHMARK(BM_PropSceneLoadHost)
-    ->Unit(benchmark::kMillisecond)
-    ->Arg(10'000)
-    ->Arg(30'000)
-    ->Arg(100'000)
-    ->Complexity(benchmark::oAuto);
+BENCHMARK(BM_PropSceneLoadHost)->Apply(propCounts);
 
 // The same with a body on every 50th prop: the bodies' proxies come between
 // the static ones.
 void BM_PropSceneWithBodiesLoadHost(benchmark::State& state) { loadProps(state, 50); }
-BENCHMARK(BM_PropSceneWithBodiesLoadHost)
-    ->Unit(benchmark::kMillisecond)
-    ->Arg(10'000)
-    ->Arg(30'000)
-    ->Arg(100'000)
-    ->Complexity(benchmark::oAuto);
+BENCHMARK(BM_PropSceneWithBodiesLoadHost)->Apply(propCounts);
 
 // Just the JSON reader on the same scene text.
 void BM_PropSceneJson(benchmark::State& state) {
@@ -151,12 +131,7 @@ void BM_PropSceneJson(benchmark::State& state) {
         benchmark::DoNotOptimize(engine::json::parse(text));
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_PropSceneJson)
-    ->Unit(benchmark::kMillisecond)
-    ->Arg(10'000)
-    ->Arg(30'000)
-    ->Arg(100'000)
-    ->Complexity(benchmark::oAuto);
+BENCHMARK(BM_PropSceneJson)->Apply(propCounts);
 
 // The densest document under the 32 MiB cap: "[0,0,...]". The peak resident
 // memory of the whole process is reported beside the time, so run it alone:

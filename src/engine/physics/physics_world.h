@@ -5,6 +5,11 @@
 // No pose or velocity that is not a finite number crosses between the host
 // and Bullet, either way: the object keeps its last finite pose (a body at
 // rest, back in the simulation) and one error names it, once per object.
+//
+// New colliders and bodies reach Bullet's broadphase in batches
+// (static_broadphase.h): a scene's static colliders go in together as one
+// balanced branch, so large scenes load in time about linear in their props,
+// and static colliders are never tested against each other.
 #include "engine/physics/contact_events.h"
 #include "engine/physics/dynamics_world.h"
 #include "engine/physics/physics_records.h"
