@@ -9,7 +9,7 @@
 // New colliders and bodies reach Bullet's broadphase in batches
 // (static_broadphase.h): a scene's static colliders go in together as one
 // balanced branch, so large scenes load in time about linear in their props,
-// and static colliders are never tested against each other.
+// and static colliders going in are never tested against each other.
 #include "engine/physics/contact_events.h"
 #include "engine/physics/dynamics_world.h"
 #include "engine/physics/physics_records.h"

@@ -8,10 +8,10 @@
 // ones. Here new proxies wait until anything else reads or changes the
 // broadphase (a query, a new bound, the removal of a proxy in a tree, a step),
 // so a whole scene's worth goes in at once; one removed while it waits never
-// enters a tree. Its static objects go together, as one
-// balanced branch, straight into the fixed tree; a large move of unmoved
-// proxies into that tree is built the same way. Pairs are found in the order
-// the objects were made, as Bullet finds them, and static objects are never
+// enters a tree. The static objects of a batch go together, as one balanced
+// branch, straight into the fixed tree; a large move of unmoved proxies into
+// that tree is built the same way. Pairs are found in the order the objects
+// were made, as Bullet finds them, and static objects going in are never
 // tested against each other. Until then the pair cache lacks the pairs of the
 // proxies that wait. Batches of a few hundred or fewer go in one by one as
 // Bullet would have taken them, so small scenes keep its trees exactly.
