@@ -5,10 +5,16 @@
 // No pose or velocity that is not a finite number crosses between the host
 // and Bullet, either way: the object keeps its last finite pose (a body at
 // rest, back in the simulation) and one error names it, once per object.
+//
+// New colliders and bodies reach Bullet's broadphase in batches
+// (static_broadphase.h): a scene's static colliders go in together as one
+// balanced branch, so large scenes load in time about linear in their props,
+// and static colliders going in are never tested against each other.
 #include "engine/physics/contact_events.h"
 #include "engine/physics/dynamics_world.h"
 #include "engine/physics/physics_records.h"
 #include "engine/physics/record_list.h"
+#include "engine/physics/static_broadphase.h"
 #include "engine/subsystem.h"
 #include "host/world.h"
 
@@ -153,7 +159,7 @@ private:
 
     btDefaultCollisionConfiguration config_;
     btCollisionDispatcher dispatcher_{&config_};
-    btDbvtBroadphase broadphase_;
+    StaticBatchBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
     PairFilter filter_;
     DynamicsWorld dynamics_{dispatcher_, broadphase_, solver_, config_, filter_};
