@@ -157,7 +157,15 @@ private:
     // Whether every collider the one object stands for ignores every one of the other's.
     bool allIgnored(const btCollisionObject& a, const btCollisionObject& b) const;
 
-    btDefaultCollisionConfiguration config_;
+    // Bullet's pools hold 4,096 contacts and pair algorithms, laid out when the world is made: most of a
+    // short run's start. Small pools are laid out at once; past them Bullet allocates one by one.
+    static btDefaultCollisionConstructionInfo smallPools() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 64;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 64;
+        return info;
+    }
+    btDefaultCollisionConfiguration config_{smallPools()};
     btCollisionDispatcher dispatcher_{&config_};
     StaticBatchBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
