@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 #include <sstream>
@@ -110,6 +111,17 @@ bool crosses(const host::ViewRenderer& r, host::Vec3 a, host::Vec3 b) {
     return true;
 }
 
+// The corners of a renderer's box, in world space (a round mesh's box around it).
+std::array<host::Vec3, 8> corners(const host::ViewRenderer& r) {
+    std::array<host::Vec3, 8> out;
+    for (int c = 0; c < 8; ++c)
+        out[static_cast<size_t>(c)] =
+            r.position + r.rotation * host::Vec3{(c & 1 ? 0.5f : -0.5f) * r.scale.x,
+                                                 (c & 2 ? 0.5f : -0.5f) * r.scale.y,
+                                                 (c & 4 ? 0.5f : -0.5f) * r.scale.z};
+    return out;
+}
+
 void expectInClearView(const host::RenderView& view) {
     std::vector<const host::ViewRenderer*> robot, companion;
     for (const host::ViewRenderer& r : view.renderers) {
@@ -121,11 +133,7 @@ void expectInClearView(const host::RenderView& view) {
     ASSERT_FALSE(companion.empty()) << "the companion is drawn";
     // Every corner of every part: the robot is in view whole.
     for (const host::ViewRenderer* part : robot)
-        for (int corner = 0; corner < 8; ++corner) {
-            const host::Vec3 offset{(corner & 1 ? 0.5f : -0.5f) * part->scale.x,
-                                    (corner & 2 ? 0.5f : -0.5f) * part->scale.y,
-                                    (corner & 4 ? 0.5f : -0.5f) * part->scale.z};
-            const host::Vec3 p = part->position + part->rotation * offset;
+        for (const host::Vec3& p : corners(*part)) {
             const host::Vec3 s = onScreen(view.camera, p);
             EXPECT_GT(s.z, 0.5f) << part->object->name();
             EXPECT_LT(std::abs(s.x), 0.9f) << part->object->name();
@@ -328,12 +336,8 @@ TEST_F(MenuView, ARobotCastsShadowsOnlyStandingOnTheGround) {
         bool shadow = false;
         for (const host::ViewRenderer* r : robot(stand)) {
             shadow = shadow || r->castsShadow;
-            for (int corner = 0; corner < 8; ++corner) {
-                const host::Vec3 offset{(corner & 1 ? 0.5f : -0.5f) * r->scale.x,
-                                        (corner & 2 ? 0.5f : -0.5f) * r->scale.y,
-                                        (corner & 4 ? 0.5f : -0.5f) * r->scale.z};
-                lowest = std::min(lowest, (r->position + r->rotation * offset).y);
-            }
+            for (const host::Vec3& p : corners(*r))
+                lowest = std::min(lowest, p.y);
         }
         if (shadow) {
             EXPECT_NEAR(lowest, 0, 0.05f) << stand;
@@ -348,11 +352,8 @@ TEST_F(MenuView, NoButtonSitsOverTheRobots) {
         ASSERT_FALSE(parts.empty()) << stand;
         float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
         for (const host::ViewRenderer* r : parts)
-            for (int corner = 0; corner < 8; ++corner) {
-                const host::Vec3 offset{(corner & 1 ? 0.5f : -0.5f) * r->scale.x,
-                                        (corner & 2 ? 0.5f : -0.5f) * r->scale.y,
-                                        (corner & 4 ? 0.5f : -0.5f) * r->scale.z};
-                const host::Vec3 s = onScreen(view.camera, r->position + r->rotation * offset);
+            for (const host::Vec3& p : corners(*r)) {
+                const host::Vec3 s = onScreen(view.camera, p);
                 const float x = (s.x + 1) / 2 * view.screenWidth, y = (1 - s.y) / 2 * view.screenHeight;
                 left = std::min(left, x);
                 top = std::min(top, y);
