@@ -3,6 +3,7 @@
 #include "run.h"
 
 #include "flow/level_manager.h"
+#include "flow/menu/change_robot.h"
 #include "forms/transformation.h"
 #include "host/game_object.h"
 #include "host/transform.h"
@@ -12,16 +13,25 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
 std::string parentName(const host::GameObject& o) {
     const host::Transform* parent = o.transform().parent();
     return parent ? parent->gameObject().name() : "";
+}
+
+std::string rootName(const host::GameObject& o) {
+    const host::Transform* t = &o.transform();
+    while (t->parent())
+        t = t->parent();
+    return t->gameObject().name();
 }
 
 class GamePlayView : public testing::Test {
@@ -101,6 +111,17 @@ bool crosses(const host::ViewRenderer& r, host::Vec3 a, host::Vec3 b) {
     return true;
 }
 
+// The corners of a renderer's box, in world space (a round mesh's box around it).
+std::array<host::Vec3, 8> corners(const host::ViewRenderer& r) {
+    std::array<host::Vec3, 8> out;
+    for (int c = 0; c < 8; ++c)
+        out[static_cast<size_t>(c)] =
+            r.position + r.rotation * host::Vec3{(c & 1 ? 0.5f : -0.5f) * r.scale.x,
+                                                 (c & 2 ? 0.5f : -0.5f) * r.scale.y,
+                                                 (c & 4 ? 0.5f : -0.5f) * r.scale.z};
+    return out;
+}
+
 void expectInClearView(const host::RenderView& view) {
     std::vector<const host::ViewRenderer*> robot, companion;
     for (const host::ViewRenderer& r : view.renderers) {
@@ -112,11 +133,7 @@ void expectInClearView(const host::RenderView& view) {
     ASSERT_FALSE(companion.empty()) << "the companion is drawn";
     // Every corner of every part: the robot is in view whole.
     for (const host::ViewRenderer* part : robot)
-        for (int corner = 0; corner < 8; ++corner) {
-            const host::Vec3 offset{(corner & 1 ? 0.5f : -0.5f) * part->scale.x,
-                                    (corner & 2 ? 0.5f : -0.5f) * part->scale.y,
-                                    (corner & 4 ? 0.5f : -0.5f) * part->scale.z};
-            const host::Vec3 p = part->position + part->rotation * offset;
+        for (const host::Vec3& p : corners(*part)) {
             const host::Vec3 s = onScreen(view.camera, p);
             EXPECT_GT(s.z, 0.5f) << part->object->name();
             EXPECT_LT(std::abs(s.x), 0.9f) << part->object->name();
@@ -253,47 +270,105 @@ TEST(RunStart, AScriptThatQuitsBeforeTheStartRunsNothing) {
 
 namespace {
 
-// The menu once its loading cover has gone: no button is drawn over either robot.
-TEST(MenuView, NoButtonSitsOverTheRobots) {
-    app::SessionOptions o;
-    o.content = testing_support::contentDir();
-    o.settings = ":memory:";
-    o.scene = "mainmenu";
-    std::ostringstream log;
-    app::Run run(o, app::Script{}, log);
-    for (int i = 0; i < 60 * 4.4; ++i)
-        run.step();
-    const host::RenderView& view = run.view(640, 360);
-    int robots = 0;
-    for (const host::ViewRenderer& r : view.renderers) {
-        if (r.object->name() != "Robot Model" && r.object->name() != "Menu Robot") continue;
-        ++robots;
-        host::UiRect box{1e9f, 1e9f, 0, 0};
-        float right = -1e9f, bottom = -1e9f;
-        for (int corner = 0; corner < 8; ++corner) {
-            const host::Vec3 offset{(corner & 1 ? 0.5f : -0.5f) * r.scale.x,
-                                    (corner & 2 ? 1.0f : -1.0f) * r.scale.y,
-                                    (corner & 4 ? 0.5f : -0.5f) * r.scale.z};
-            const host::Vec3 s = onScreen(view.camera, r.position + r.rotation * offset);
-            const float x = (s.x + 1) / 2 * view.screenWidth, y = (1 - s.y) / 2 * view.screenHeight;
-            box.x = std::min(box.x, x);
-            box.y = std::min(box.y, y);
-            right = std::max(right, x);
-            bottom = std::max(bottom, y);
+// The menu once its loading cover has gone: both robots are drawn as the
+// level's robot, in the shop's colour, and no button is drawn over either.
+class MenuView : public testing::Test {
+protected:
+    MenuView() : run_(options(), app::Script{}, log_) {
+        for (int i = 0; i < 60 * 4.4; ++i)
+            run_.step();
+    }
+    static app::SessionOptions options() {
+        app::SessionOptions o;
+        o.content = testing_support::contentDir();
+        o.settings = ":memory:";
+        o.scene = "mainmenu";
+        return o;
+    }
+    // The drawn parts of the robot under the root `stand`.
+    std::vector<const host::ViewRenderer*> robot(const char* stand) {
+        std::vector<const host::ViewRenderer*> parts;
+        for (const host::ViewRenderer& r : run_.view(640, 360).renderers)
+            if (rootName(*r.object) == stand) parts.push_back(&r);
+        return parts;
+    }
+    std::ostringstream log_;
+    app::Run run_;
+};
+
+constexpr const char* kStands[] = {"Turntable", "Menu Stage"};
+
+TEST_F(MenuView, TheRobotsAreTheLevelsRobot) {
+    for (const char* stand : kStands) {
+        std::set<std::string> names;
+        for (const host::ViewRenderer* part : robot(stand)) {
+            names.insert(part->object->name());
+            EXPECT_EQ(part->mesh, host::PrimitiveMesh::Box) << stand << " " << part->object->name();
         }
-        // The capsule's round ends and sides leave a margin inside its box.
-        const float inset = (right - box.x) * 0.15f;
-        box = {box.x + inset, box.y + inset, right - box.x - 2 * inset, bottom - box.y - 2 * inset};
-        EXPECT_GT(box.x, 0) << r.object->name();
-        EXPECT_LT(box.x + box.w, view.screenWidth) << r.object->name();
-        for (const host::ViewWidget& w : view.widgets) {
-            if (!w.button) continue;
-            const bool apart = w.rect.x + w.rect.w <= box.x || box.x + box.w <= w.rect.x ||
-                               w.rect.y + w.rect.h <= box.y || box.y + box.h <= w.rect.y;
-            EXPECT_TRUE(apart) << w.name << " sits over " << r.object->name();
+        EXPECT_EQ(names, (std::set<std::string>{"Torso", "Head", "Visor", "Left Leg", "Right Leg", "Left Arm",
+                                                "Right Arm"}))
+            << stand;
+    }
+}
+
+TEST_F(MenuView, TheShopRecoloursBothRobots) {
+    auto torsoColour = [&](const char* stand) {
+        for (const host::ViewRenderer* part : robot(stand))
+            if (part->object->name() == "Torso") return part->material.texture;
+        ADD_FAILURE() << stand << " has no torso";
+        return host::Color{};
+    };
+    const host::Color before = torsoColour("Turntable");
+    EXPECT_EQ(torsoColour("Menu Stage"), before);
+    run_.world().find("Canvas/Menu Panel/Shop")->getComponent<ChangeRobot>()->NextTexture();
+    for (int i = 0; i < 30; ++i)
+        run_.step();
+    const host::Color after = torsoColour("Turntable");
+    EXPECT_NE(after, before);
+    EXPECT_EQ(torsoColour("Menu Stage"), after);
+}
+
+// The menu has no ground: a shadow is flattened onto where the ground would
+// be, so a robot that casts one stands there, or its shadow floats across it.
+TEST_F(MenuView, ARobotCastsShadowsOnlyStandingOnTheGround) {
+    for (const char* stand : kStands) {
+        float lowest = 1e9f;
+        bool shadow = false;
+        for (const host::ViewRenderer* r : robot(stand)) {
+            shadow = shadow || r->castsShadow;
+            for (const host::Vec3& p : corners(*r))
+                lowest = std::min(lowest, p.y);
+        }
+        if (shadow) {
+            EXPECT_NEAR(lowest, 0, 0.05f) << stand;
         }
     }
-    EXPECT_EQ(robots, 2);
+}
+
+TEST_F(MenuView, NoButtonSitsOverTheRobots) {
+    const host::RenderView& view = run_.view(640, 360);
+    for (const char* stand : kStands) {
+        const std::vector<const host::ViewRenderer*> parts = robot(stand);
+        ASSERT_FALSE(parts.empty()) << stand;
+        float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+        for (const host::ViewRenderer* r : parts)
+            for (const host::Vec3& p : corners(*r)) {
+                const host::Vec3 s = onScreen(view.camera, p);
+                const float x = (s.x + 1) / 2 * view.screenWidth, y = (1 - s.y) / 2 * view.screenHeight;
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x);
+                bottom = std::max(bottom, y);
+            }
+        EXPECT_GT(left, 0) << stand;
+        EXPECT_LT(right, view.screenWidth) << stand;
+        for (const host::ViewWidget& w : view.widgets) {
+            if (!w.button) continue;
+            const bool apart = w.rect.x + w.rect.w <= left || right <= w.rect.x ||
+                               w.rect.y + w.rect.h <= top || bottom <= w.rect.y;
+            EXPECT_TRUE(apart) << w.name << " sits over the robot on " << stand;
+        }
+    }
 }
 
 } // namespace

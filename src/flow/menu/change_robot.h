@@ -2,6 +2,10 @@
 // The robot colour shop: shows one of four colour variants on the shared
 // form materials, saves the choice at every step and sells the variants for
 // coins. Any scene with a ChangeRobot applies the saved choice at its start.
+// The menu's two robots are the level's robot parts, copied into the menu
+// scene (scenes share no objects), on the same materials, so the choice shows
+// on them as it will in the level. They stand on where the level's ground
+// would be or wholly under it, so no shadow floats across them.
 #include "host/material.h"
 #include "host/reflect.h"
 #include "host/ui.h"
