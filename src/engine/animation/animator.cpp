@@ -25,7 +25,12 @@ const char* typeName(AnimatorParameterType type) {
     return "";
 }
 
-std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string quoted(std::string_view s) {
+    std::string out;
+    out.reserve(s.size() + 2);
+    out.append(1, '"').append(s).append(1, '"');
+    return out;
+}
 
 // What a warning says; also the key that keeps it to once.
 std::string parameterMiss(AnimatorParameterType type, std::string_view name) {
