@@ -255,11 +255,8 @@ TEST_F(SteeringTouchTest, AHeldButtonHoldsItsAxisUntilTheTouchEnds) {
 
 // One hand on the wheel, the other on a held button: each finger's press is its own.
 TEST_F(SteeringTouchTest, EachFingerHoldsItsOwnWidgetUntilItsOwnRelease) {
-    struct Case {
-        int firstUp; // the finger that lets go first
-    };
-    for (const Case c : {Case{0}, Case{3}}) {
-        const int other = c.firstUp == 0 ? 3 : 0;
+    for (const int firstUp : {0, 3}) { // the finger that lets go first
+        const int other = firstUp == 0 ? 3 : 0;
         EXPECT_TRUE(touch({640, 300}, true, true, 0));
         EXPECT_TRUE(touch({50, 670}, true, true, 3));
         touch({700, 300}, false, true, 0);
@@ -270,10 +267,10 @@ TEST_F(SteeringTouchTest, EachFingerHoldsItsOwnWidgetUntilItsOwnRelease) {
         EXPECT_TRUE(touches.isPressed(&object("Controls/Wheel")) &&
                     touches.isPressed(&object("Controls/Left")));
 
-        touch({0, 0}, false, false, c.firstUp);
-        EXPECT_EQ(wheel().held(), c.firstUp != 0);
-        EXPECT_EQ(left().held, c.firstUp != 3);
-        EXPECT_EQ(touches.pressed(c.firstUp), nullptr);
+        touch({0, 0}, false, false, firstUp);
+        EXPECT_EQ(wheel().held(), firstUp != 0);
+        EXPECT_EQ(left().held, firstUp != 3);
+        EXPECT_EQ(touches.pressed(firstUp), nullptr);
         EXPECT_NE(touches.pressed(other), nullptr);
         touch({0, 0}, false, false, other);
         EXPECT_FALSE(wheel().held() || left().held);
