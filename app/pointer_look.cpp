@@ -5,13 +5,15 @@ namespace app {
 void PointerLook::setUse(host::PointerUse use) {
     if (use == use_) return;
     use_ = use;
-    dragging_ = captured_ = false;
+    looker_.reset();
+    captured_ = false;
     dx_ = dy_ = 0;
 }
 
-bool PointerLook::press(bool onWidget) {
+bool PointerLook::press(bool onWidget, int finger) {
     if (use_ == host::PointerUse::Touch) {
-        dragging_ = !onWidget;
+        if (looker_ && *looker_ != finger) return false;
+        looker_ = onWidget ? std::nullopt : std::optional<int>(finger);
         return false;
     }
     if (captured_) return false;
@@ -19,17 +21,20 @@ bool PointerLook::press(bool onWidget) {
     return true;
 }
 
-void PointerLook::release() { dragging_ = false; }
+void PointerLook::release(int finger) {
+    if (looker_ == finger) looker_.reset();
+}
 
-void PointerLook::moved(float dx, float dy) {
-    const bool looks = use_ == host::PointerUse::Touch ? dragging_ : captured_;
+void PointerLook::moved(float dx, float dy, int finger) {
+    const bool looks = use_ == host::PointerUse::Touch ? looker_ == finger : captured_;
     if (!looks) return;
     dx_ += dx;
     dy_ -= dy;
 }
 
 void PointerLook::letGo() {
-    captured_ = dragging_ = false;
+    captured_ = false;
+    looker_.reset();
     dx_ = dy_ = 0;
 }
 

@@ -6,7 +6,9 @@
 //   motion, and a drag that began on a button, a field or the stick, turn
 //   nothing. A drag across the whole screen's width is kTouchUnitsPerWidth
 //   units, so the orbit camera at its sensitivity of 120 degrees a unit turns
-//   half a turn.
+//   half a turn. Several fingers may be down at once: the one drag that looks
+//   belongs to the finger that began it, and a finger that begins on the free
+//   screen while another one looks turns nothing.
 // - mouseLook: once a click into the window captures the pointer, its every
 //   motion looks at kPixelsPerUnit pixels a unit, until Escape or a focus loss
 //   lets it go; the front end hides the cursor and takes relative motion
@@ -17,6 +19,8 @@
 
 #include "host/input.h"
 #include "host/scene.h"
+
+#include <optional>
 
 namespace app {
 
@@ -31,12 +35,13 @@ public:
     // Whether presses go to the widgets (in mouse look they capture instead).
     bool touchesWidgets() const { return use_ == host::PointerUse::Touch; }
 
-    // The left button goes down; `onWidget` when the widgets took the press.
-    // True when the press only captured the pointer and is not the game's.
-    bool press(bool onWidget);
-    void release();
-    // Motion in screen pixels, x right, y down.
-    void moved(float dx, float dy);
+    // The left button or a finger goes down (the mouse is finger 0); `onWidget`
+    // when the widgets took the press. True when the press only captured the
+    // pointer and is not the game's.
+    bool press(bool onWidget, int finger = 0);
+    void release(int finger = 0);
+    // Motion of a finger in screen pixels, x right, y down.
+    void moved(float dx, float dy, int finger = 0);
     // Escape or a focus loss: the pointer is free again.
     void letGo();
     bool captured() const { return captured_; }
@@ -50,7 +55,7 @@ public:
 
 private:
     host::PointerUse use_ = host::PointerUse::Touch;
-    bool dragging_ = false;
+    std::optional<int> looker_; // the finger whose drag looks
     bool captured_ = false;
     float dx_ = 0, dy_ = 0;
 };

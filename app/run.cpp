@@ -79,7 +79,8 @@ void Run::frontEnd(const Command& c) {
         break;
     case Op::Touch: {
         const bool down = c.name == "press", held = c.name != "release";
-        if (touch(c.point.x, c.point.y, down, held) && down && pointer_.pressed()) controls_.screenUsed();
+        if (touch(c.point.x, c.point.y, down, held, c.finger) && down && pointer_.pressed(c.finger))
+            controls_.screenUsed();
         break;
     }
     case Op::Type:
@@ -132,18 +133,18 @@ const host::RenderView& Run::view(int width, int height) {
     return engine_->renderView(width_, height_);
 }
 
-bool Run::touch(float x, float y, bool down, bool held) {
+bool Run::touch(float x, float y, bool down, bool held, int finger) {
     if (std::ostream* o = input_.line())
-        *o << "touch "
-           << (down   ? "press "
-               : held ? "drag "
-                      : "release ")
+        *o << "touch " << finger
+           << (down   ? " press "
+               : held ? " drag "
+                      : " release ")
            << exactText(x) << ' ' << exactText(y) << '\n';
     const bool taken =
-        pointer_.pointer(host::layoutScreen(engine_->world(), width_, height_), {x, y}, down, held);
+        pointer_.pointer(host::layoutScreen(engine_->world(), width_, height_), {x, y}, down, held, finger);
     // Whether this touch may look is settled where it starts.
-    if (down && held) look().press(taken);
-    if (!held) look().release();
+    if (down && held) look().press(taken, finger);
+    if (!held) look().release(finger);
     return taken;
 }
 

@@ -72,9 +72,10 @@ public:
     const host::RenderView& view(int width, int height);
     ControlModePolicy& controls() { return controls_; }
 
-    // A touch at screen pixel (x, y) on the widgets as last viewed; see
-    // UiPointer. One that begins off every widget is a look drag (PointerLook).
-    bool touch(float x, float y, bool down, bool held);
+    // A finger's touch at screen pixel (x, y) on the widgets as last viewed
+    // (the mouse is finger 0); see UiPointer. One that begins off every widget
+    // is a look drag (PointerLook).
+    bool touch(float x, float y, bool down, bool held, int finger = 0);
     UiPointer& pointer() { return pointer_; }
     // Typing into the focused field (see UiPointer), recorded with the run.
     void type(std::string_view utf8);

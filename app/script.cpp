@@ -208,9 +208,18 @@ private:
         }
     }
 
-    // A press, drag or release on the widgets at a screen pixel from the top-left corner.
+    // A finger's press, drag or release on the widgets at a screen pixel from the top-left corner.
+    // Lines recorded before fingers were told apart name none: theirs is finger 0.
     void touch(Command& c) {
         c.op = Op::Touch;
+        if (more() && !peek().quoted)
+            if (const auto f = parseInt(peek().text)) {
+                if (*f < 0 || *f >= kFingers)
+                    fail("a finger is a number from 0 to " + std::to_string(kFingers - 1) + ", not \"" +
+                         peek().text + "\"");
+                c.finger = *f;
+                take("finger");
+            }
         c.name = take("touch action (press, drag or release)").text;
         if (c.name != "press" && c.name != "drag" && c.name != "release")
             fail("a touch is a press, drag or release, not \"" + c.name + "\"");

@@ -24,6 +24,9 @@ public:
 
 enum class When { Before, At, Frame };
 
+// How many fingers a touch line may name: 0 to kFingers - 1.
+constexpr int kFingers = 10;
+
 enum class Op {
     Press,
     Hold,
@@ -76,6 +79,7 @@ struct Command {
     std::string probe;  // a probe's text after "probe "
     host::Key key = host::Key::None;
     int mouse = 0;
+    int finger = 0;     // a touch's finger, 0 (the mouse's) when a line names none
     float amount = 0;   // an axis value
     host::Vec2 point;   // a pointer or touch position, or a screen size
     float seconds = -1; // hold time, or how long an axis stays set; negative: none

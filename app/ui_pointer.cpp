@@ -51,51 +51,7 @@ float stickRadius(const host::UiRect& r) { return std::min(r.w, r.h) / 2; }
 // How far the knob travels from the centre, as a share of the stick's radius.
 constexpr float kKnobTravel = 0.6f;
 
-} // namespace
-
-host::Vec2 joystickKnob(const host::UiRect& stick, host::Vec2 deflection) {
-    const float travel = stickRadius(stick) * kKnobTravel;
-    return stick.center() + host::Vec2(deflection.x, -deflection.y) * travel;
-}
-
-bool UiPointer::pointer(const std::vector<host::UiElement>& layout, host::Vec2 p, bool down, bool held) {
-    if (down) {
-        if (holding_) {
-            // A new touch without the old one's end: let the old one go without clicking.
-            letGo(pressed_.get());
-            pressed_ = nullptr;
-        }
-        host::GameObject* hit = hitObject(layout, p);
-        captured_ = hit != nullptr;
-        // A blocking image on top takes the press and does nothing with it.
-        host::GameObject* target = hit && takesTouches(*hit) ? hit : nullptr;
-        auto* field = target ? target->getComponent<host::InputField>() : nullptr;
-        focus(live(field) ? field : nullptr);
-        pressed_ = live(field) ? nullptr : target;
-        holding_ = true;
-        grab(layout, p);
-        drag(layout, p);
-        if (held) return captured_;
-    } else if (!holding_) {
-        return false;
-    } else if (held) {
-        drag(layout, p);
-        return captured_;
-    }
-
-    holding_ = false;
-    host::GameObject* released = pressed_.get();
-    pressed_ = nullptr;
-    if (!released) return captured_;
-    letGo(released);
-    // Released over the same button, with nothing that blocks presses over it.
-    auto* button = released->getComponent<host::Button>();
-    if (live(button) && hitObject(layout, p) == released) button->click();
-    return captured_;
-}
-
-void UiPointer::grab(const std::vector<host::UiElement>& layout, host::Vec2 p) {
-    host::GameObject* o = pressed_.get();
+void grab(const std::vector<host::UiElement>& layout, host::GameObject* o, host::Vec2 p) {
     if (!o) return;
     if (auto* button = o->getComponent<AxisButton>(); live(button)) button->press();
     auto* wheel = o->getComponent<SteeringWheel>();
@@ -103,28 +59,94 @@ void UiPointer::grab(const std::vector<host::UiElement>& layout, host::Vec2 p) {
     if (live(wheel) && e) wheel->grab(fromCentre(*e, p));
 }
 
-void UiPointer::drag(const std::vector<host::UiElement>& layout, host::Vec2 p) {
-    if (auto* wheel = pressed_ ? pressed_->getComponent<SteeringWheel>() : nullptr) {
-        const host::UiElement* e = elementOf(layout, pressed_.get());
+// False when the press lets go of what it held: a stick switched off or gone from the screen.
+bool drag(const std::vector<host::UiElement>& layout, host::GameObject* o, host::Vec2 p) {
+    if (auto* wheel = o ? o->getComponent<SteeringWheel>() : nullptr) {
+        const host::UiElement* e = elementOf(layout, o);
         if (live(wheel) && e)
             wheel->drag(fromCentre(*e, p));
         else
             wheel->release();
-        return;
+        return true;
     }
-    auto* stick = pressed_ ? pressed_->getComponent<OnScreenJoystick>() : nullptr;
-    if (!stick) return;
-    const host::UiElement* e = elementOf(layout, pressed_.get());
+    auto* stick = o ? o->getComponent<OnScreenJoystick>() : nullptr;
+    if (!stick) return true;
+    const host::UiElement* e = elementOf(layout, o);
     const float r = e ? stickRadius(e->rect) : 0;
     if (!live(stick) || r <= 0) {
         stick->release();
-        pressed_ = nullptr;
-        return;
+        return false;
     }
     const host::Vec2 c = e->rect.center();
     host::Vec2 d((p.x - c.x) / r, (c.y - p.y) / r);
     if (d.sqrMagnitude() > 1) d = d.normalized();
     stick->stick = d;
+    return true;
+}
+
+} // namespace
+
+host::Vec2 joystickKnob(const host::UiRect& stick, host::Vec2 deflection) {
+    const float travel = stickRadius(stick) * kKnobTravel;
+    return stick.center() + host::Vec2(deflection.x, -deflection.y) * travel;
+}
+
+bool UiPointer::pointer(const std::vector<host::UiElement>& layout, host::Vec2 p, bool down, bool held,
+                        int finger) {
+    auto it = presses_.find(finger);
+    if (down) {
+        if (it != presses_.end()) {
+            // A new touch without the old one's end: let the old one go without clicking.
+            letGo(it->second.object.get());
+            presses_.erase(it);
+        }
+        host::GameObject* hit = hitObject(layout, p);
+        Press press;
+        press.captured = hit != nullptr;
+        // A blocking image on top takes the press and does nothing with it, as does a widget
+        // another finger holds.
+        host::GameObject* target = hit && takesTouches(*hit) && !heldByAnother(hit, finger) ? hit : nullptr;
+        auto* field = target ? target->getComponent<host::InputField>() : nullptr;
+        focus(live(field) ? field : nullptr);
+        press.object = live(field) ? nullptr : target;
+        it = presses_.insert_or_assign(finger, press).first;
+        grab(layout, it->second.object.get(), p);
+        if (!drag(layout, it->second.object.get(), p)) it->second.object = nullptr;
+        if (held) return it->second.captured;
+    } else if (it == presses_.end()) {
+        return false;
+    } else if (held) {
+        if (!drag(layout, it->second.object.get(), p)) it->second.object = nullptr;
+        return it->second.captured;
+    }
+
+    const Press ended = it->second;
+    presses_.erase(it);
+    host::GameObject* released = ended.object.get();
+    if (!released) return ended.captured;
+    letGo(released);
+    // Released over the same button, with nothing that blocks presses over it.
+    auto* button = released->getComponent<host::Button>();
+    if (live(button) && hitObject(layout, p) == released) button->click();
+    return ended.captured;
+}
+
+host::GameObject* UiPointer::pressed(int finger) const {
+    const auto it = presses_.find(finger);
+    return it != presses_.end() ? it->second.object.get() : nullptr;
+}
+
+bool UiPointer::isPressed(const host::GameObject* o) const {
+    if (!o) return false;
+    for (const auto& [finger, press] : presses_)
+        if (press.object.get() == o) return true;
+    return false;
+}
+
+bool UiPointer::heldByAnother(const host::GameObject* o, int finger) const {
+    for (const auto& [other, press] : presses_)
+        if (other != finger && press.object.get() == o) return true;
+    return false;
 }
 
 host::InputField* UiPointer::focused() const { return focused_.get(); }

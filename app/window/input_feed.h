@@ -1,7 +1,8 @@
 #pragma once
 // SDL events into the run's input (recorded when the run is), the layer scripts feed: keys, the three
 // mouse buttons, the pointer's position and the wheel as "Mouse ScrollWheel". The pointer's motion is
-// app::PointerLook's. A focus loss releases everything held.
+// app::PointerLook's. A focus loss releases everything held. On the widgets the mouse is one finger,
+// finger 0 (app::Run::touch); TouchFeed feeds the others.
 #include "run_input.h"
 
 #include "host/input.h"

@@ -188,7 +188,7 @@ private:
         if (down && pressing()) run_.controls().screenUsed();
     }
 
-    // Whether a touch is pressing a button or a stick.
+    // Whether the mouse (finger 0) is pressing a button or a stick.
     bool pressing() { return run_.pointer().pressed() != nullptr; }
 
     // Drawable pixels per window coordinate.
@@ -204,9 +204,7 @@ private:
         switch (e.type) {
         case SDL_MOUSEMOTION: {
             const float scale = toPixels(width);
-            if (!touch_.looking())
-                look.moved(static_cast<float>(e.motion.xrel) * scale,
-                           static_cast<float>(e.motion.yrel) * scale);
+            look.moved(static_cast<float>(e.motion.xrel) * scale, static_cast<float>(e.motion.yrel) * scale);
             return false;
         }
         case SDL_MOUSEBUTTONDOWN:

@@ -87,7 +87,7 @@ struct Painter {
         } else {
             const host::UiRect shown{r.x, r.y, r.w * fill, r.h};
             const bool button = sprite == "button";
-            const bool pressed = pointer.pressed() == e.object;
+            const bool pressed = pointer.isPressed(e.object);
             host::Color body = button ? kButton : sprite == "panel" ? kPanel : host::Color::white();
             if (pressed) body = {body.r * 0.75f, body.g * 0.75f, body.b * 0.75f, body.a};
             const float corner = sprite.empty() ? 0 : std::min(8 * e.scale, radius);
@@ -142,7 +142,7 @@ struct Painter {
     // A button with no picture of its own still looks like one, so a player sees it can be pressed.
     void bareButton(const host::ViewWidget& e) {
         const float corner = std::min(8 * e.scale, std::min(e.rect.w, e.rect.h) / 2);
-        const bool pressed = pointer.pressed() == e.object;
+        const bool pressed = pointer.isPressed(e.object);
         batch.roundedRect(e.rect, corner, pressed ? host::Color{0.72f, 0.57f, 0.17f, 1} : kButton);
         batch.frame(e.rect, corner, std::max(1.0f, 2 * e.scale), kButtonEdge);
     }

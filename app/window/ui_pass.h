@@ -21,7 +21,7 @@ public:
     UiPass& operator=(const UiPass&) = delete;
 
     // After the 3D pass, with the GL context current; width and height in
-    // pixels. `pointer` tells which widget a touch presses or has focused.
+    // pixels. `pointer` tells which widgets the fingers press and which has focus.
     void draw(const host::RenderView& view, const app::UiPointer& pointer, int width, int height);
 
 private:

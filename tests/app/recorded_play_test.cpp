@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -52,6 +53,19 @@ std::string answers(host::World& w) {
            "probe text \"Canvas/Score Text\" = " + text("Canvas/Score Text") + "\n" +
            "probe text \"Canvas/Timer/Timer Text\" = " + text("Canvas/Timer/Timer Text") + "\n" +
            "probe \"Game Control\" VehicleGameControl.controlMode = " + controlMode(w) + "\n";
+}
+
+std::string bulletText(host::World& w) {
+    const host::TypeInfo* kind = host::findType("Fire");
+    return host::toText(kind->field("bullet")->get(w.findPath("Fire Manager")->getComponent(*kind)));
+}
+
+// The probes and the end come at the start of the frame after the last, before it runs.
+std::string withEnd(std::string script, int frames, const std::string& probes) {
+    std::istringstream lines(probes);
+    for (std::string line; std::getline(lines, line);)
+        script += "frame " + std::to_string(frames + 1) + " " + line + "\n";
+    return script + "frame " + std::to_string(frames + 1) + " quit\n";
 }
 
 TEST(RecordedPlay, ReplaysToTheSameLogAndProbesAsTheLiveRun) {
@@ -106,20 +120,65 @@ TEST(RecordedPlay, ReplaysToTheSameLogAndProbesAsTheLiveRun) {
         EXPECT_GT((live.world().findPath("Player")->transform().position() - start).magnitude(), 0.2f)
             << "the keys walked the robot";
     }
-    // The probes and the end come at the start of the frame after the last, before it runs.
-    std::string script = recording.str();
-    std::istringstream probes(kProbes);
-    for (std::string line; std::getline(probes, line);)
-        script += "frame " + std::to_string(frames + 1) + " " + line + "\n";
-    script += "frame " + std::to_string(frames + 1) + " quit\n";
+    const std::string script = withEnd(recording.str(), frames, kProbes);
+    EXPECT_NE(script.find(" length "), std::string::npos);
+    EXPECT_NE(script.find("touch 0 press"), std::string::npos);
+    // As the build before fingers were told apart wrote it: the same run.
+    const std::string oneFinger = std::regex_replace(script, std::regex(" touch 0 "), " touch ");
+    for (const std::string& s : {script, oneFinger}) {
+        std::ostringstream replayed;
+        app::Run replay(gamePlay(), app::parseScript(s, "recorded.txt"), replayed);
+        replay.play({});
+        EXPECT_EQ(replayed.str(), expected);
+        EXPECT_EQ(replay.world().time().frameCount(), frames);
+    }
+}
 
+// A thumb on the stick all along while another finger presses Fire and Missile: the replay must
+// keep the stick held through the other finger's presses, as the live run did.
+TEST(RecordedPlay, TwoFingersReplayToTheSameFrames) {
+    std::ostringstream liveLog, recording;
+    std::string expected;
+    int frames = 0;
+    {
+        app::Run live(gamePlay(), app::Script{}, liveLog);
+        ASSERT_TRUE(live.started());
+        live.record(recording);
+        const host::Vec2 stick = centreOf(live, "Joystick"), fire = centreOf(live, "Fire"),
+                         missile = centreOf(live, "Missile");
+        const host::Vec3 start = live.world().findPath("Player")->transform().position();
+        const auto shots = [&] { return bulletText(live.world()); };
+        std::string before;
+        // The loading cover over the level goes after 2 s.
+        for (int frame = 1; frame <= 220; ++frame) {
+            if (frame == 130 && live.touch(stick.x, stick.y, true, true, 0) && live.pointer().pressed(0))
+                live.controls().screenUsed();
+            if (frame > 130 && frame < 210) live.touch(stick.x, stick.y - 30, false, true, 0);
+            if (frame == 150) {
+                before = shots();
+                live.touch(fire.x, fire.y, true, true, 1);
+                live.touch(fire.x, fire.y, false, false, 1);
+                EXPECT_NE(shots(), before) << "Fire clicked with the stick held";
+            }
+            if (frame == 170) live.touch(missile.x, missile.y, true, true, 1);
+            if (frame == 174) live.touch(missile.x, missile.y, false, false, 1);
+            if (frame == 210) live.touch(stick.x, stick.y - 30, false, false, 0);
+            live.step();
+            live.view(kWidth, kHeight);
+        }
+        frames = live.world().time().frameCount();
+        expected = liveLog.str() + answers(live.world()) +
+                   "probe \"Fire Manager\" Fire.bullet = " + bulletText(live.world()) + "\n";
+        EXPECT_GT((live.world().findPath("Player")->transform().position() - start).magnitude(), 0.5f)
+            << "the stick walked the robot";
+    }
+    const std::string script =
+        withEnd(recording.str(), frames, std::string(kProbes) + "probe \"Fire Manager\" Fire.bullet\n");
+    EXPECT_NE(script.find("touch 1 press"), std::string::npos);
     std::ostringstream replayed;
     app::Run replay(gamePlay(), app::parseScript(script, "recorded.txt"), replayed);
     replay.play({});
     EXPECT_EQ(replayed.str(), expected);
-    EXPECT_EQ(replay.world().time().frameCount(), frames);
-    EXPECT_NE(script.find(" length "), std::string::npos);
-    EXPECT_NE(script.find("touch press"), std::string::npos);
 }
 
 // A quoted word cannot hold a double quote, so typing one is written as its code point.

@@ -81,8 +81,8 @@ TEST(ScriptParse, ReadsRecordedPlay) {
                                            "frame 2 mouse 1 down\n"
                                            "frame 3 axis \"Mouse X\" clear\n"
                                            "frame 3 touch press 10.5 20\n"
-                                           "frame 4 touch drag 11 21\n"
-                                           "frame 5 touch release 12 22\n"
+                                           "frame 4 touch 2 drag 11 21\n"
+                                           "frame 5 touch 9 release 12 22\n"
                                            "frame 5 length 0.019995593\n"
                                            "frame 6 type \"a b\"\n"
                                            "frame 6 type U+22\n"
@@ -106,6 +106,9 @@ TEST(ScriptParse, ReadsRecordedPlay) {
         EXPECT_EQ(s.commands[4 + i].name, touches[i]);
         EXPECT_EQ(s.commands[4 + i].point.y, 20 + i);
     }
+    EXPECT_EQ(s.commands[4].finger, 0) << "a line that names no finger is the first finger's";
+    EXPECT_EQ(s.commands[5].finger, 2);
+    EXPECT_EQ(s.commands[6].finger, 9);
     EXPECT_EQ(s.commands[4].point.x, 10.5f);
     EXPECT_EQ(s.commands[7].op, Op::FrameLength);
     EXPECT_EQ(s.commands[7].seconds, 0.019995593f) << "read back to the same float";
@@ -181,6 +184,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"frame 2 length soon", "the frame length must be a number, not \"soon\""},
         BadLine{"frame 2 touch tap 1 2", "a touch is a press, drag or release, not \"tap\""},
         BadLine{"frame 2 touch press 1", "missing touch y"},
+        BadLine{"frame 2 touch 10 press 1 2", "a finger is a number from 0 to 9, not \"10\""},
+        BadLine{"frame 2 touch -1 press 1 2", "a finger is a number from 0 to 9, not \"-1\""},
+        BadLine{"frame 2 touch 1 tap 1 2", "a touch is a press, drag or release, not \"tap\""},
+        BadLine{"frame 2 touch 1", "missing touch action (press, drag or release)"},
         BadLine{"before screen 0 720", "a screen is at least one pixel each way"},
         BadLine{"frame 2 down", "missing key name"},
         BadLine{"frame 2 type hello",

@@ -134,7 +134,7 @@ TEST(PlayWindowLive, ARecordingOfRealInputReplaysToTheSameRun) {
 
     const Recording r = readRecording(rec);
     for (const char* line :
-         {" down UpArrow", " release UpArrow", " down Q", " touch press ", " touch release "})
+         {" down UpArrow", " release UpArrow", " down Q", " touch 0 press ", " touch 0 release "})
         EXPECT_NE(r.text.find(line), std::string::npos) << line << " not recorded:\n" << r.text;
 
     const std::string probes = "probe position Player\nprobe text \"Canvas/Score Text\"\n";

@@ -70,6 +70,28 @@ TEST_F(MouseLook, LooksWithTheCapturedPointerOnlyUntilItIsLetGo) {
     EXPECT_EQ(frame(), host::Vec2());
 }
 
+// Several fingers in a touch scene: the one drag that looks is its own finger's.
+TEST_F(MouseLook, OnlyTheFingerThatBeganTheLookTurns) {
+    look.setUse(PointerUse::Touch);
+    look.press(false, 0);
+    look.press(false, 1); // the free screen again, while finger 0 looks
+    look.moved(30, 0, 1);
+    EXPECT_EQ(frame().x, 0);
+    look.release(1);
+    look.moved(30, 0, 0);
+    EXPECT_GT(frame().x, 0) << "another finger's release leaves the look";
+
+    look.press(true, 2); // a widget: not a look, and finger 0's goes on
+    look.moved(30, 0, 0);
+    EXPECT_GT(frame().x, 0);
+    look.release(0);
+    look.press(false, 1);
+    look.moved(30, 0, 0);
+    EXPECT_EQ(frame().x, 0) << "the mouse's motion, once finger 1 looks";
+    look.moved(30, 0, 1);
+    EXPECT_GT(frame().x, 0);
+}
+
 // The real level and its orbit camera, on a 1280x720 screen.
 class GamePlayDrag : public testing::Test {
 protected:

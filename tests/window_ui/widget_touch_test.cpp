@@ -1,5 +1,6 @@
 #include "host/reflect.h"
 #include "host/ui.h"
+#include "kits/car/axis_button.h"
 #include "kits/car/steering_wheel.h"
 #include "kits/joystick/on_screen_joystick.h"
 #include "support/world_fixture.h"
@@ -213,9 +214,10 @@ protected:
         WorldTest::SetUp();
         load(kSteeringScene);
     }
-    bool touch(host::Vec2 p, bool down, bool held) {
-        return touches.pointer(host::layoutScreen(world(), 1280, 720), p, down, held);
+    bool touch(host::Vec2 p, bool down, bool held, int finger = 0) {
+        return touches.pointer(host::layoutScreen(world(), 1280, 720), p, down, held, finger);
     }
+    AxisButton& left() { return *object("Controls/Left").getComponent<AxisButton>(); }
     SteeringWheel& wheel() { return *object("Controls/Wheel").getComponent<SteeringWheel>(); }
     app::UiPointer touches;
 };
@@ -249,4 +251,30 @@ TEST_F(SteeringTouchTest, AHeldButtonHoldsItsAxisUntilTheTouchEnds) {
     touch({300, 500}, false, false);
     step();
     EXPECT_NEAR(world().input().getAxis("Steering"), 0, 1e-3f);
+}
+
+// One hand on the wheel, the other on a held button: each finger's press is its own.
+TEST_F(SteeringTouchTest, EachFingerHoldsItsOwnWidgetUntilItsOwnRelease) {
+    for (const int firstUp : {0, 3}) { // the finger that lets go first
+        const int other = firstUp == 0 ? 3 : 0;
+        EXPECT_TRUE(touch({640, 300}, true, true, 0));
+        EXPECT_TRUE(touch({50, 670}, true, true, 3));
+        touch({700, 300}, false, true, 0);
+        EXPECT_NEAR(wheel().turn, 45, 0.1f) << "the wheel follows finger 0 with the button held";
+        touch({60, 660}, false, true, 3);
+        EXPECT_NEAR(wheel().turn, 45, 0.1f) << "finger 3's motion does not turn it";
+        EXPECT_TRUE(wheel().held() && left().held);
+        EXPECT_TRUE(touches.isPressed(&object("Controls/Wheel")) &&
+                    touches.isPressed(&object("Controls/Left")));
+
+        touch({0, 0}, false, false, firstUp);
+        EXPECT_EQ(wheel().held(), firstUp != 0);
+        EXPECT_EQ(left().held, firstUp != 3);
+        EXPECT_EQ(touches.pressed(firstUp), nullptr);
+        EXPECT_NE(touches.pressed(other), nullptr);
+        touch({0, 0}, false, false, other);
+        EXPECT_FALSE(wheel().held() || left().held);
+        EXPECT_FALSE(touches.isPressed(&object("Controls/Wheel")));
+        step(60); // the wheel turns back
+    }
 }
