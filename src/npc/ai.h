@@ -10,7 +10,10 @@
 // "Speed" (the agent's speed over the speed asked of it), the bools "Watch"
 // (standing watch or alerted, not aiming), "Aim" (a visible target within
 // shooting range) and "Dead", and the trigger "Hit" on every hit that leaves
-// the NPC alive; each only when the installed asset has the name.
+// the NPC alive; each only when the installed asset has the name. The
+// Outpost's "npc soldier" lays four layers over each other: the whole body
+// by "AnimState" and "Watch", the legs' stride scaled by "Speed", the arms'
+// aim and recoil, and the hit and death reactions on top.
 //
 // A sight ray sees a target that rides on another body, as the player's lean
 // object rides in the player's capsule, where it meets that body; trigger
