@@ -5,7 +5,15 @@
 //
 // The members are split by topic: enabling, spawning and commands
 // (ai_enable, ai_spawn, ai_commands), watching, patrol and travel (ai_watch,
-// ai_patrol, ai_travel), perception and attack (ai_perception, ai_attack).
+// ai_patrol, ai_travel), perception and attack (ai_perception, ai_attack),
+// and what the animator is told beside "AnimState" (ai_animation): the float
+// "Speed" (the agent's speed over the speed asked of it), the bools "Watch"
+// (standing watch or alerted, not aiming), "Aim" (a visible target within
+// shooting range) and "Dead", and the trigger "Hit" on every hit that leaves
+// the NPC alive; each only when the installed asset has the name. The
+// Outpost's "npc soldier" lays four layers over each other: the whole body
+// by "AnimState" and "Watch", the legs' stride scaled by "Speed", the arms'
+// aim and recoil, and the hit and death reactions on top.
 //
 // A sight ray sees a target that rides on another body, as the player's lean
 // object rides in the player's capsule, where it meets that body; trigger
@@ -138,6 +146,8 @@ public:
     void onEnable() override;
     void start() override;
     void lateUpdate() override;
+    // The dead NPC's animator is told so.
+    void onDisable() override;
 
     // Spawning and commands.
     host::Routine SpawnNPC() override;
@@ -194,6 +204,14 @@ private:
     bool hearingTest(float playerDistance);
     void sightTest();
     void drawGizmos();
+    // The animator's parameters beside "AnimState", written after every frame (ai_animation).
+    void feedAnimator();
+    void resetAnimatorFeed();
+    // The agent's speed over the speed it is asked for, up to 1.
+    float gaitFraction() const;
+    // A visible target within shooting range.
+    bool aiming() const;
 
     float enabledTime_ = 0;
+    float hitSeen_ = 0; // the attackedTime the animator was last told of
 };

@@ -2,10 +2,10 @@
 #include "host/clip_animation.h"
 #include "host/log.h"
 #include "host/world.h"
-#include "kits/shooter_rig/first_person_controller.h"
 #include "kits/shooter_npc/npc_attack.h"
 #include "kits/shooter_npc/npc_health.h"
 #include "kits/shooter_npc/npc_registry.h"
+#include "kits/shooter_rig/first_person_controller.h"
 #include "npc/ai.h"
 
 namespace {
@@ -52,6 +52,7 @@ void AI::onEnable() {
 
     attackRangeAmt = attackRange;
     setAnimState(0);
+    resetAnimatorFeed();
 
     if (!spawned) {
         stopAllRoutines();
@@ -75,6 +76,7 @@ void AI::start() {
 
 void AI::lateUpdate() {
     if (drawDebugGizmos) drawGizmos();
+    feedAnimator();
 }
 
 float AI::now() const { return static_cast<float>(world().time().time()); }
