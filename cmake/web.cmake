@@ -11,9 +11,7 @@ set(library_funcs ${PROJECT_BINARY_DIR}/web_library_funcs.json)
 file(WRITE ${library_funcs} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
                  # Debian's emscripten fails to minify its own page shell at -O1 and above.
-                 -sMINIFY_HTML=0 -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${library_funcs}
-                 # The settings folder kept in the page's IndexedDB.
-                 -lidbfs.js "--pre-js=${PROJECT_SOURCE_DIR}/web/page.js")
+                 -sMINIFY_HTML=0 -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${library_funcs})
 
 # triform_web_page(TARGET): packs content/ and the default font into the module's data file, each at the
 # path the program looks in when given no option, so the browser's run needs none. The data is packed
@@ -21,7 +19,10 @@ add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1 -sMIN_WEBGL_VERSION=2 -sMA
 set(TRIFORM_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
 function(triform_web_page target)
   target_link_options(${target} PRIVATE "--preload-file=${PROJECT_SOURCE_DIR}/content@${PROJECT_SOURCE_DIR}/content"
-                      "--preload-file=${TRIFORM_WEB_FONT}@${TRIFORM_WEB_FONT}" "--exclude-file=*.expected")
+                      "--preload-file=${TRIFORM_WEB_FONT}@${TRIFORM_WEB_FONT}" "--exclude-file=*.expected"
+                      # The settings folder kept in the page's IndexedDB; the test programs under node
+                      # have the real file system instead.
+                      -lidbfs.js "--pre-js=${PROJECT_SOURCE_DIR}/web/page.js")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/page.js)
 endfunction()
 

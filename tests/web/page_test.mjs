@@ -43,8 +43,10 @@ class Console {
     add(text) {
         for (const line of text.split('\n')) {
             this.lines.push(line);
-            // The program's own refusals ("triform: ...") end its run: nothing waited for comes after.
-            const refused = line.startsWith('triform: ') || line.startsWith('pageerror: ');
+            // The program's own refusals and its exit ("triform: ...") end its run: nothing waited for
+            // comes after. The page's note of its first frame is the one such line that does not.
+            const refused = (line.startsWith('triform: ') && !line.startsWith('triform: first frame')) ||
+                            line.startsWith('pageerror: ');
             this.waiters = this.waiters.filter((w) => {
                 if (w.match(line)) w.resolve(line);
                 else if (refused) w.reject(new Error(`${line}, waiting for ${w.what}`));
