@@ -8,9 +8,10 @@ function(triform_warnings target)
   if(TRIFORM_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
-  # GCC 12 reports impossible overlaps inside std::string concatenation at -O2 (a known false positive).
+  # GCC 12 reports impossible overlaps and overflows inside std::string concatenation at -O2 and above
+  # (known false positives of its inlined library code, GCC bug 105651; ASan checks the real bounds).
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    target_compile_options(${target} PRIVATE -Wno-restrict)
+    target_compile_options(${target} PRIVATE -Wno-restrict -Wno-stringop-overflow -Wno-array-bounds)
   endif()
 endfunction()
 

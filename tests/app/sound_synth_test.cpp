@@ -78,7 +78,8 @@ double loudestHz(const std::vector<float>& s, size_t from) {
 
 double energy(const std::vector<float>& s, size_t from = 0, size_t to = SIZE_MAX) {
     double e = 0;
-    for (size_t i = from; i < std::min(to, s.size()); ++i)
+    const size_t end = std::min(to, s.size());
+    for (size_t i = from; i < end; ++i)
         e += static_cast<double>(s[i]) * s[i];
     return e;
 }
