@@ -210,7 +210,7 @@ TEST_F(GamePlayView, TheHudIsLaidOutOnTheScreen) {
     // The loading cover has no rect of its own: it fills the screen above the help line.
     const host::ViewWidget* cover = widget("Loading Cover");
     ASSERT_NE(cover, nullptr);
-    EXPECT_EQ(cover->rect, (host::UiRect{0, 0, 640, host::helpStrip(640, 360).y}));
+    EXPECT_EQ(cover->rect, (host::UiRect{0, 0, 640, host::helpStrip(view().help, 640, 360).y}));
     ASSERT_TRUE(cover->image);
 
     for (const char* name : {"Pause Button", "Fire", "Jump", "To Car"}) {
