@@ -16,6 +16,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -68,11 +69,12 @@ protected:
     app::Run run_;
 };
 
-// Where `p` falls on a 16:9 screen: x and y from -1 to 1 across it, z the depth.
-host::Vec3 onScreen(const host::ViewCamera& c, host::Vec3 p) {
+// Where `p` falls on the view's screen: x and y from -1 to 1 across it, z the depth.
+host::Vec3 onScreen(const host::RenderView& view, host::Vec3 p) {
+    const host::ViewCamera& c = view.camera;
     const host::Vec3 v = c.rotation.inverse() * (p - c.position);
     const float tanHalf = std::tan(c.fieldOfView * 0.5f * 3.14159265f / 180);
-    return {v.x / (v.z * tanHalf * 16 / 9), v.y / (v.z * tanHalf), v.z};
+    return {v.x / (v.z * tanHalf * view.screenWidth / view.screenHeight), v.y / (v.z * tanHalf), v.z};
 }
 
 // Whether the segment from `a` to `b` passes through the renderer's box (a
@@ -117,7 +119,7 @@ void expectInClearView(const host::RenderView& view) {
                                     (corner & 2 ? 0.5f : -0.5f) * part->scale.y,
                                     (corner & 4 ? 0.5f : -0.5f) * part->scale.z};
             const host::Vec3 p = part->position + part->rotation * offset;
-            const host::Vec3 s = onScreen(view.camera, p);
+            const host::Vec3 s = onScreen(view, p);
             EXPECT_GT(s.z, 0.5f) << part->object->name();
             EXPECT_LT(std::abs(s.x), 0.9f) << part->object->name();
             EXPECT_LT(std::abs(s.y), 0.9f) << part->object->name();
@@ -134,7 +136,7 @@ void expectInClearView(const host::RenderView& view) {
             const host::Vec3 offset{(corner & 1 ? 0.5f : -0.5f) * part->scale.x,
                                     (corner & 2 ? 0.5f : -0.5f) * part->scale.y,
                                     (corner & 4 ? 0.5f : -0.5f) * part->scale.z};
-            const host::Vec3 s = onScreen(view.camera, part->position + part->rotation * offset);
+            const host::Vec3 s = onScreen(view, part->position + part->rotation * offset);
             const host::Vec2 pixel{(s.x + 1) / 2 * view.screenWidth, (1 - s.y) / 2 * view.screenHeight};
             EXPECT_FALSE(s.z > 0 && stick->rect.contains(pixel))
                 << part->object->name() << " is under the stick";
@@ -151,7 +153,11 @@ TEST_P(LevelStartView, TheRobotIsInViewAndTheCompanionIsNotInTheWay) {
         SCOPED_TRACE(settle);
         for (int i = 0; i < settle; ++i)
             run_.step();
-        expectInClearView(run_.view(640, 360));
+        // A phone held upright shows what the wide screen shows across its middle.
+        for (const auto& [w, h] : {std::pair{640.0f, 360.0f}, {1080.0f, 2400.0f}}) {
+            SCOPED_TRACE(h);
+            expectInClearView(run_.view(w, h));
+        }
     }
 }
 
@@ -253,8 +259,11 @@ TEST(RunStart, AScriptThatQuitsBeforeTheStartRunsNothing) {
 
 namespace {
 
-// The menu once its loading cover has gone: no button is drawn over either robot.
-TEST(MenuView, NoButtonSitsOverTheRobots) {
+// The menu once its loading cover has gone: no button is drawn over either robot, on a wide
+// screen or an upright phone.
+class MenuView : public testing::TestWithParam<std::pair<float, float>> {};
+
+TEST_P(MenuView, NoButtonSitsOverTheRobots) {
     app::SessionOptions o;
     o.content = testing_support::contentDir();
     o.settings = ":memory:";
@@ -263,7 +272,7 @@ TEST(MenuView, NoButtonSitsOverTheRobots) {
     app::Run run(o, app::Script{}, log);
     for (int i = 0; i < 60 * 4.4; ++i)
         run.step();
-    const host::RenderView& view = run.view(640, 360);
+    const host::RenderView& view = run.view(GetParam().first, GetParam().second);
     int robots = 0;
     for (const host::ViewRenderer& r : view.renderers) {
         if (r.object->name() != "Robot Model" && r.object->name() != "Menu Robot") continue;
@@ -274,7 +283,7 @@ TEST(MenuView, NoButtonSitsOverTheRobots) {
             const host::Vec3 offset{(corner & 1 ? 0.5f : -0.5f) * r.scale.x,
                                     (corner & 2 ? 1.0f : -1.0f) * r.scale.y,
                                     (corner & 4 ? 0.5f : -0.5f) * r.scale.z};
-            const host::Vec3 s = onScreen(view.camera, r.position + r.rotation * offset);
+            const host::Vec3 s = onScreen(view, r.position + r.rotation * offset);
             const float x = (s.x + 1) / 2 * view.screenWidth, y = (1 - s.y) / 2 * view.screenHeight;
             box.x = std::min(box.x, x);
             box.y = std::min(box.y, y);
@@ -295,5 +304,8 @@ TEST(MenuView, NoButtonSitsOverTheRobots) {
     }
     EXPECT_EQ(robots, 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, MenuView,
+                         testing::Values(std::pair{640.0f, 360.0f}, std::pair{1080.0f, 2400.0f}));
 
 } // namespace
