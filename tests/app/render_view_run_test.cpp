@@ -127,6 +127,11 @@ void expectInClearView(const host::RenderView& view) {
                 EXPECT_FALSE(crosses(*c, view.camera.position, p))
                     << c->object->name() << " hides " << part->object->name();
         }
+    // The companion is in sight, beside the robot.
+    EXPECT_TRUE(std::any_of(companion.begin(), companion.end(), [&](const host::ViewRenderer* c) {
+        const host::Vec3 s = onScreen(view, c->position);
+        return s.z > 0 && std::abs(s.x) < 1 && std::abs(s.y) < 1;
+    })) << "the companion is off the screen";
     // Nothing of the companion is drawn under the on-screen stick.
     const auto stick = std::find_if(view.widgets.begin(), view.widgets.end(),
                                     [](const host::ViewWidget& w) { return w.name == "Joystick"; });
