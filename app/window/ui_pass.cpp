@@ -267,13 +267,13 @@ void UiPass::draw(const host::RenderView& view, const app::UiPointer& pointer, i
         if (e.button && !e.hasOwnText) paint.label(e);
         if (e.stick) paint.stick(e, *e.stick);
     }
-    // The scene's controls, in the strip below the widgets: one line where it fits, else two,
-    // smaller only where two lines at the strip's size would not fit across (with room for word breaks).
+    // The scene's controls, in the strip below the widgets, in as many lines as it holds: smaller
+    // only where the text would not fit them across (two lines keep room for word breaks).
     if (const std::string& help = view.help; !help.empty()) {
-        const host::UiRect strip = host::helpStrip(w, h);
-        float px = strip.h / 2.9f;
-        const float room = w * 0.98f;
-        if (const float line = font_->width(help, px); line > 1.8f * room) px *= 1.8f * room / line;
+        const host::UiRect strip = host::helpStrip(help, w, h);
+        float px = host::helpTextSize(w, h);
+        const float room = w * 0.98f * (host::helpLines(help, w, h) == 1 ? 1 : 1.8f);
+        if (const float line = font_->width(help, px); line > room) px *= room / line;
         batch.rect(strip, {0, 0, 0, 0.35f});
         batch.text(help, strip, px, Align::Center, {1, 1, 1, 0.85f});
     }

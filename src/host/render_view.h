@@ -7,8 +7,10 @@
 // - Camera: the active object tagged "MainCamera", else the one tagged
 //   "carcamera", else the first active scene root whose name ends in
 //   "Camera"; a scene with none (the menu) is seen from a fixed viewpoint at
-//   (1, 1.4, 0), pitched 8 degrees down, in front of its stage. Field of view
-//   60 degrees.
+//   (1, 1.4, 0), pitched 8 degrees down, in front of its stage. Vertical
+//   field of view 60 degrees; on screens narrower than 16:9 it widens to keep
+//   a 16:9 screen's extent across, so a tall screen's middle band shows what
+//   a 16:9 screen shows, under the widgets that band holds.
 // - Renderers: every active and enabled `Renderer` whose mesh names a
 //   primitive, except those on an object with a `Line` (the line draws it).
 //   Its scale is its object's world scale times its own `size`, its centre

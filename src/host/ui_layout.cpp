@@ -97,16 +97,33 @@ bool blocksPresses(const GameObject& o) {
 
 } // namespace
 
-UiRect helpStrip(float screenWidth, float screenHeight) {
-    // Two lines of 1.3 text heights and a margin, the text a 48th of the shorter side.
-    const float text = std::max(11.0f, std::min(screenWidth, screenHeight) / 48);
-    const float tall = std::min(screenHeight, text * 2.9f);
+float helpTextSize(float screenWidth, float screenHeight) {
+    return std::max(11.0f, std::min(screenWidth, screenHeight) / 48);
+}
+
+int helpLines(std::string_view help, float screenWidth, float screenHeight) {
+    if (help.empty()) return 0;
+    // Characters, not bytes: UTF-8 continuation bytes start with 10.
+    const auto characters = std::count_if(
+        help.begin(), help.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+    // Of the text size; the game's help lines average 0.42 to 0.43 in DejaVu Sans.
+    constexpr float kAverageAdvance = 0.4f;
+    const float line =
+        static_cast<float>(characters) * kAverageAdvance * helpTextSize(screenWidth, screenHeight);
+    return line <= screenWidth * 0.98f ? 1 : 2;
+}
+
+UiRect helpStrip(std::string_view help, float screenWidth, float screenHeight) {
+    const int lines = helpLines(help, screenWidth, screenHeight);
+    const float text = helpTextSize(screenWidth, screenHeight);
+    const float tall =
+        lines == 0 ? 0 : std::min(screenHeight, text * (1.3f * static_cast<float>(lines) + 0.3f));
     return {0, screenHeight - tall, screenWidth, tall};
 }
 
 std::vector<UiElement> layoutScreen(const World& world, float screenWidth, float screenHeight) {
     UiRect screen{0, 0, screenWidth, screenHeight};
-    if (!world.scenes().activeHelp().empty()) screen.h = helpStrip(screenWidth, screenHeight).y;
+    screen.h = helpStrip(world.scenes().activeHelp(), screenWidth, screenHeight).y;
     std::vector<Layer> layers;
     for (GameObject* o : world.roots())
         findRoots(*o, true, screen, layers);

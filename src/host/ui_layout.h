@@ -10,6 +10,7 @@
 #include "host/math.h"
 
 #include <functional>
+#include <string_view>
 #include <vector>
 
 namespace host {
@@ -41,9 +42,18 @@ struct UiElement {
     int parent;  // index of the parent's element, -1 for a canvas drawn at its own order
 };
 
+// The help line's text size on a screen: a 48th of the shorter side, 11 pixels at least.
+float helpTextSize(float screenWidth, float screenHeight);
+
+// The lines the help line takes at that size: one where it fits across, else two
+// (a front end shrinks the text to that). Judged without a font, from an
+// average advance a little under the drawn one's, so a line that fits is never
+// given a second; 0 for no help.
+int helpLines(std::string_view help, float screenWidth, float screenHeight);
+
 // The strip along the bottom edge where a front end writes the active scene's
-// line of controls: room for two lines of text at a size read on any screen.
-UiRect helpStrip(float screenWidth, float screenHeight);
+// line of controls: its lines, 1.3 text sizes apart, and a margin.
+UiRect helpStrip(std::string_view help, float screenWidth, float screenHeight);
 
 // Every active widget, in drawing order: canvases by sorting order (ties in
 // scene order), each one's tree with parents before children; a canvas inside

@@ -18,6 +18,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -78,11 +79,12 @@ protected:
     app::Run run_;
 };
 
-// Where `p` falls on a 16:9 screen: x and y from -1 to 1 across it, z the depth.
-host::Vec3 onScreen(const host::ViewCamera& c, host::Vec3 p) {
+// Where `p` falls on the view's screen: x and y from -1 to 1 across it, z the depth.
+host::Vec3 onScreen(const host::RenderView& view, host::Vec3 p) {
+    const host::ViewCamera& c = view.camera;
     const host::Vec3 v = c.rotation.inverse() * (p - c.position);
     const float tanHalf = std::tan(c.fieldOfView * 0.5f * 3.14159265f / 180);
-    return {v.x / (v.z * tanHalf * 16 / 9), v.y / (v.z * tanHalf), v.z};
+    return {v.x / (v.z * tanHalf * view.screenWidth / view.screenHeight), v.y / (v.z * tanHalf), v.z};
 }
 
 // Whether the segment from `a` to `b` passes through the renderer's box (a
@@ -134,7 +136,7 @@ void expectInClearView(const host::RenderView& view) {
     // Every corner of every part: the robot is in view whole.
     for (const host::ViewRenderer* part : robot)
         for (const host::Vec3& p : corners(*part)) {
-            const host::Vec3 s = onScreen(view.camera, p);
+            const host::Vec3 s = onScreen(view, p);
             EXPECT_GT(s.z, 0.5f) << part->object->name();
             EXPECT_LT(std::abs(s.x), 0.9f) << part->object->name();
             EXPECT_LT(std::abs(s.y), 0.9f) << part->object->name();
@@ -142,6 +144,11 @@ void expectInClearView(const host::RenderView& view) {
                 EXPECT_FALSE(crosses(*c, view.camera.position, p))
                     << c->object->name() << " hides " << part->object->name();
         }
+    // The companion is in sight, beside the robot.
+    EXPECT_TRUE(std::any_of(companion.begin(), companion.end(), [&](const host::ViewRenderer* c) {
+        const host::Vec3 s = onScreen(view, c->position);
+        return s.z > 0 && std::abs(s.x) < 1 && std::abs(s.y) < 1;
+    })) << "the companion is off the screen";
     // Nothing of the companion is drawn under the on-screen stick.
     const auto stick = std::find_if(view.widgets.begin(), view.widgets.end(),
                                     [](const host::ViewWidget& w) { return w.name == "Joystick"; });
@@ -151,7 +158,7 @@ void expectInClearView(const host::RenderView& view) {
             const host::Vec3 offset{(corner & 1 ? 0.5f : -0.5f) * part->scale.x,
                                     (corner & 2 ? 0.5f : -0.5f) * part->scale.y,
                                     (corner & 4 ? 0.5f : -0.5f) * part->scale.z};
-            const host::Vec3 s = onScreen(view.camera, part->position + part->rotation * offset);
+            const host::Vec3 s = onScreen(view, part->position + part->rotation * offset);
             const host::Vec2 pixel{(s.x + 1) / 2 * view.screenWidth, (1 - s.y) / 2 * view.screenHeight};
             EXPECT_FALSE(s.z > 0 && stick->rect.contains(pixel))
                 << part->object->name() << " is under the stick";
@@ -168,7 +175,11 @@ TEST_P(LevelStartView, TheRobotIsInViewAndTheCompanionIsNotInTheWay) {
         SCOPED_TRACE(settle);
         for (int i = 0; i < settle; ++i)
             run_.step();
-        expectInClearView(run_.view(640, 360));
+        // A phone held upright shows what the wide screen shows across its middle.
+        for (const auto& [w, h] : {std::pair{640.0f, 360.0f}, {1080.0f, 2400.0f}}) {
+            SCOPED_TRACE(h);
+            expectInClearView(run_.view(w, h));
+        }
     }
 }
 
@@ -227,7 +238,7 @@ TEST_F(GamePlayView, TheHudIsLaidOutOnTheScreen) {
     // The loading cover has no rect of its own: it fills the screen above the help line.
     const host::ViewWidget* cover = widget("Loading Cover");
     ASSERT_NE(cover, nullptr);
-    EXPECT_EQ(cover->rect, (host::UiRect{0, 0, 640, host::helpStrip(640, 360).y}));
+    EXPECT_EQ(cover->rect, (host::UiRect{0, 0, 640, host::helpStrip(view().help, 640, 360).y}));
     ASSERT_TRUE(cover->image);
 
     for (const char* name : {"Pause Button", "Fire", "Jump", "To Car"}) {
@@ -286,9 +297,9 @@ protected:
         return o;
     }
     // The drawn parts of the robot under the root `stand`.
-    std::vector<const host::ViewRenderer*> robot(const char* stand) {
+    std::vector<const host::ViewRenderer*> robot(const char* stand, float width = 640, float height = 360) {
         std::vector<const host::ViewRenderer*> parts;
-        for (const host::ViewRenderer& r : run_.view(640, 360).renderers)
+        for (const host::ViewRenderer& r : run_.view(width, height).renderers)
             if (rootName(*r.object) == stand) parts.push_back(&r);
         return parts;
     }
@@ -345,30 +356,33 @@ TEST_F(MenuView, ARobotCastsShadowsOnlyStandingOnTheGround) {
     }
 }
 
+// On a wide screen and on an upright phone.
 TEST_F(MenuView, NoButtonSitsOverTheRobots) {
-    const host::RenderView& view = run_.view(640, 360);
-    for (const char* stand : kStands) {
-        const std::vector<const host::ViewRenderer*> parts = robot(stand);
-        ASSERT_FALSE(parts.empty()) << stand;
-        float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
-        for (const host::ViewRenderer* r : parts)
-            for (const host::Vec3& p : corners(*r)) {
-                const host::Vec3 s = onScreen(view.camera, p);
-                const float x = (s.x + 1) / 2 * view.screenWidth, y = (1 - s.y) / 2 * view.screenHeight;
-                left = std::min(left, x);
-                top = std::min(top, y);
-                right = std::max(right, x);
-                bottom = std::max(bottom, y);
+    for (const auto& [width, height] : {std::pair{640.0f, 360.0f}, std::pair{1080.0f, 2400.0f}})
+        for (const char* stand : kStands) {
+            const std::vector<const host::ViewRenderer*> parts = robot(stand, width, height);
+            const host::RenderView& view = run_.view(width, height);
+            ASSERT_FALSE(parts.empty()) << stand;
+            float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+            for (const host::ViewRenderer* r : parts)
+                for (const host::Vec3& p : corners(*r)) {
+                    const host::Vec3 s = onScreen(view, p);
+                    const float x = (s.x + 1) / 2 * view.screenWidth, y = (1 - s.y) / 2 * view.screenHeight;
+                    left = std::min(left, x);
+                    top = std::min(top, y);
+                    right = std::max(right, x);
+                    bottom = std::max(bottom, y);
+                }
+            EXPECT_GT(left, 0) << stand << " at " << width << "x" << height;
+            EXPECT_LT(right, view.screenWidth) << stand << " at " << width << "x" << height;
+            for (const host::ViewWidget& w : view.widgets) {
+                if (!w.button) continue;
+                const bool apart = w.rect.x + w.rect.w <= left || right <= w.rect.x ||
+                                   w.rect.y + w.rect.h <= top || bottom <= w.rect.y;
+                EXPECT_TRUE(apart) << w.name << " sits over the robot on " << stand << " at " << width << "x"
+                                   << height;
             }
-        EXPECT_GT(left, 0) << stand;
-        EXPECT_LT(right, view.screenWidth) << stand;
-        for (const host::ViewWidget& w : view.widgets) {
-            if (!w.button) continue;
-            const bool apart = w.rect.x + w.rect.w <= left || right <= w.rect.x ||
-                               w.rect.y + w.rect.h <= top || bottom <= w.rect.y;
-            EXPECT_TRUE(apart) << w.name << " sits over the robot on " << stand;
         }
-    }
 }
 
 } // namespace

@@ -80,6 +80,22 @@ INSTANTIATE_TEST_SUITE_P(
                    nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(RenderViewTest, NarrowScreensWidenTheViewToKeepASixteenByNineExtentAcross) {
+    load(R"({"name": "one", "objects": [{"name": "Camera", "tag": "MainCamera"}]})");
+    step();
+    const struct {
+        float width, height, degrees;
+    } cases[] = {{1280, 720, 60}, {2400, 1080, 60}, {1280, 960, 75.18f}, {1080, 2400, 132.65f}, {0, 0, 60}};
+    for (const auto& c : cases) {
+        const float fov = view(c.width, c.height).camera.fieldOfView;
+        EXPECT_NEAR(fov, c.degrees, 0.01f) << c.width << "x" << c.height;
+        if (c.height > 0 && c.width / c.height < 16.0f / 9) {
+            const float across = std::tan(fov / 2 * 3.14159265f / 180) * c.width / c.height;
+            EXPECT_NEAR(across, std::tan(30 * 3.14159265f / 180) * 16 / 9, 1e-4f);
+        }
+    }
+}
+
 TEST_F(RenderViewTest, FragmentsAreNamedBoxesWithoutARenderer) {
     load(R"({"name": "broken", "objects": [
       {"name": "Rock fragment", "position": [1, 2, 3],

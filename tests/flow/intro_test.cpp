@@ -12,6 +12,9 @@
 #include "host/line.h"
 
 #include <climits>
+#include <string>
+#include <utility>
+#include <vector>
 
 using flow_testing::GameTest;
 
@@ -196,3 +199,42 @@ TEST_F(IntroTest, TheUnitCounterStopsAtItsTopInsteadOfWrapping) {
     EXPECT_EQ(shown(), "ab");
     EXPECT_EQ(object("Story").getComponent<UITextTypeWriter>()->i, INT_MAX);
 }
+
+namespace {
+
+// The built-in intro: the camera that is drawn is the cut-scene's camera, so its
+// shots follow the steps bound in its states, at the steps' times.
+TEST(IntroContent, TheDrawnCameraFramesTheRaysThenTheFiring) {
+    testing_support::TestContext run({.content = testing_support::contentDir(), .startScene = "Intro play"});
+    const host::GameObject& camera = run.object("Story Camera");
+    ASSERT_EQ(camera.tag(), "MainCamera");
+    const auto* animator = camera.getComponent<host::Animator>();
+    ASSERT_NE(animator, nullptr);
+    const LineDrawer* line = run.object("Ray").getComponent<LineDrawer>();
+    std::vector<std::pair<std::string, double>> shots;
+    double lineAt = -1;
+    host::Vec3 firingFrom{};
+    while (run.world().time().time() < 7.5) {
+        run.step();
+        const std::string state = animator->currentState(0).name;
+        if (shots.empty() || shots.back().first != state)
+            shots.emplace_back(state, run.world().time().time());
+        if (state == "show Firing space" && firingFrom == host::Vec3{})
+            firingFrom = camera.transform().position();
+        if (lineAt < 0 && line->enabled()) lineAt = run.world().time().time();
+    }
+    ASSERT_EQ(shots.size(), 5u);
+    const char* names[] = {"Walk With Them", "camera intro", "show rays camera", "show Firing space", "Hold"};
+    // The walkers reach the trigger at 2.28 s; each shot then hands on at its event (the frame it
+    // falls in), and the last blends into the hold over 0.3 s.
+    const double at[] = {0, 2.28, 4.18, 5.1, 6.9};
+    for (std::size_t i = 0; i < shots.size(); ++i) {
+        EXPECT_EQ(shots[i].first, names[i]);
+        EXPECT_NEAR(shots[i].second, at[i], 0.02) << names[i];
+    }
+    EXPECT_NEAR(lineAt, 5.7, 0.02);
+    EXPECT_GT(host::distance(camera.transform().position(), firingFrom), 3)
+        << "the firing shot moves the camera";
+}
+
+} // namespace

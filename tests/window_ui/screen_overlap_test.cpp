@@ -110,7 +110,7 @@ TEST_P(ScreenOverlapTest, ShownWidgetsSitOnTheScreenApart) {
             std::to_string(static_cast<int>(w)) + "x" + std::to_string(static_cast<int>(h));
         const std::vector<UiElement> layout = host::layoutScreen(run.world(), w, h);
         const bool helped = !run.world().scenes().activeHelp().empty();
-        const UiRect help = host::helpStrip(w, h);
+        const UiRect help = host::helpStrip(run.world().scenes().activeHelp(), w, h);
         std::size_t from = 0;
         for (std::size_t i = 0; i < layout.size(); ++i)
             if (covers(*layout[i].object, layout[i].rect, w, helped ? help.y : h)) from = i + 1;

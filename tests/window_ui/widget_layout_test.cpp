@@ -82,10 +82,37 @@ INSTANTIATE_TEST_SUITE_P(Screens, WidgetLayoutTest, ::testing::ValuesIn(kScreens
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WorldTest, AHelpLineKeepsItsStripBelowTheWidgets) {
-    // Two lines of a 48th of the shorter side (11 pixels at least), 1.3 apart, and a margin.
-    EXPECT_EQ(host::helpStrip(1280, 720), (UiRect{0, 676.5f, 1280, 43.5f}));
-    EXPECT_EQ(host::helpStrip(1080, 2400), (UiRect{0, 2334.75f, 1080, 65.25f}));
-    EXPECT_NEAR(host::helpStrip(320, 180).h, 31.9f, 1e-4);
+    // Text a 48th of the shorter side (11 pixels at least); each line 1.3 of it, and a margin of 0.3.
+    const std::string wide(200, 'm'), phone(201, 'm');
+    const struct {
+        std::string help;
+        float width, height;
+        int lines;
+        float tall;
+    } cases[] = {
+        {"", 1280, 720, 0, 0},
+        {"Arrows move", 1280, 720, 1, 24},
+        // 200 characters at 0.4 of 15 pixels fill 1200 of 1254: one line; one more does not fit on 640.
+        {wide, 1280, 720, 1, 24},
+        {phone, 640, 360, 2, 31.9f},
+        {wide, 1080, 2400, 2, 65.25f},
+        {wide, 2400, 1080, 1, 36},
+        // Multi-byte characters count once: 150 e-acutes are 300 bytes, and fit.
+        {[] {
+             std::string s;
+             for (int i = 0; i < 150; ++i)
+                 s += "\xC3\xA9";
+             return s;
+         }(),
+         1280, 720, 1, 24},
+    };
+    for (const auto& c : cases) {
+        const std::string what = std::to_string(c.help.size()) + " bytes on " + std::to_string(c.width);
+        EXPECT_EQ(host::helpLines(c.help, c.width, c.height), c.lines) << what;
+        const UiRect strip = host::helpStrip(c.help, c.width, c.height);
+        EXPECT_NEAR(strip.h, c.tall, 1e-4) << what;
+        EXPECT_FLOAT_EQ(strip.y + strip.h, c.height) << what;
+    }
 
     std::string scene = kScene;
     scene.insert(scene.find("\"objects\""), R"("help": "Arrows move", )");
@@ -94,8 +121,8 @@ TEST_F(WorldTest, AHelpLineKeepsItsStripBelowTheWidgets) {
     const auto bar = std::find_if(layout.begin(), layout.end(),
                                   [](const host::UiElement& e) { return e.object->name() == "Bar"; });
     ASSERT_NE(bar, layout.end());
-    // The screen ends above the strip: the bar keeps its 10 pixels from that edge.
-    EXPECT_FLOAT_EQ(bar->rect.y + bar->rect.h, 676.5f - 10 * bar->scale);
+    // The screen ends above the one-line strip: the bar keeps its 10 pixels from that edge.
+    EXPECT_FLOAT_EQ(bar->rect.y + bar->rect.h, 696.0f - 10 * bar->scale);
     EXPECT_LT(bar->scale, 1);
 }
 

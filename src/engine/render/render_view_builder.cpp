@@ -151,6 +151,13 @@ host::ViewCamera chooseCamera(const host::World& world) {
     return {{1, 1.4f, 0}, host::Quat::euler(8, 0, 0), 60, nullptr};
 }
 
+float verticalFieldOfView(float screenWidth, float screenHeight) {
+    constexpr float kDegrees = 60, kWidest = 16.0f / 9, kRadians = 3.14159265f / 180;
+    if (screenWidth <= 0 || screenHeight <= 0 || screenWidth / screenHeight >= kWidest) return kDegrees;
+    const float tanHalf = std::tan(kDegrees / 2 * kRadians) * kWidest / (screenWidth / screenHeight);
+    return 2 * std::atan(tanHalf) / kRadians;
+}
+
 host::RenderView buildRenderView(host::World& world, float screenWidth, float screenHeight,
                                  const std::vector<host::DebugShape>* shapes) {
     host::RenderView view;
@@ -158,6 +165,7 @@ host::RenderView buildRenderView(host::World& world, float screenWidth, float sc
     view.screenWidth = screenWidth;
     view.screenHeight = screenHeight;
     view.camera = chooseCamera(world);
+    view.camera.fieldOfView = verticalFieldOfView(screenWidth, screenHeight);
     const Drawn drawn(world);
     if (const SceneSwitcher* scenes = HostAccess::impl(world).scenes.get()) view.help = scenes->activeHelp();
     for (host::Component* c : all<host::Renderer>(world)) {

@@ -10,6 +10,9 @@ namespace engine {
 host::RenderView buildRenderView(host::World& world, float screenWidth, float screenHeight,
                                  const std::vector<host::DebugShape>* shapes);
 
+// The vertical field of view on a screen of this size.
+float verticalFieldOfView(float screenWidth, float screenHeight);
+
 // The camera rule alone.
 host::ViewCamera chooseCamera(const host::World& world);
 

@@ -2,7 +2,10 @@
 // The intro cut-scene's steps. Entering its trigger stops the walkers and
 // brings the ship; the rays, the firing and the ray line are bound by the
 // level design, and the line leads to the walkers' reaction. It keeps the
-// intro at 60 frames per second.
+// intro at 60 frames per second. In the built-in intro `camera` is the drawn
+// camera, whose shots carry the ShowRays, ShowFiring and drawLine events; as an
+// event reaches only the animator's own object, that camera carries a second
+// StopWalking (with no trigger) to take them.
 #include "host/reflect.h"
 
 class StopWalking : public host::Component {
