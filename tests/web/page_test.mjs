@@ -176,7 +176,8 @@ const checks = [
         provides: 'coins',
         async run({ context, base, state }) {
             const coinsBefore = await menuCoins(context, base);
-            const { page, log, done, finger, hand } = await openPage(context, base + query(['--settings', settings]));
+            const { page, log, done, finger, hand } = await openPage(context,
+                                                                     base + query(['--settings', settings]));
             await log.wait('i am here', 60);
             await finger.tap(level1);
             await log.wait('error: GamePlay', 60);
@@ -184,7 +185,8 @@ const checks = [
             // The level's loading cover blocks every touch for its first 2 s.
             await page.waitForTimeout(2600);
             // The level ends on its complete panel's Menu button (back to the menu) or on a loss.
-            const over = () => log.indexOf('error: mainmenu', level) >= 0 || log.find((l) => failLine.test(l), level);
+            const lostLine = () => log.find((l) => failLine.test(l), level);
+            const over = () => log.indexOf('error: mainmenu', level) >= 0 || lostLine() !== undefined;
             let fight = null;
             await playLevel1(hand, {
                 over,
@@ -193,7 +195,7 @@ const checks = [
                     if (s === 2) fight = await shoot(context, page, 'level-1-fight');
                 },
             });
-            const lost = log.find((l) => failLine.test(l), level);
+            const lost = lostLine();
             if (lost) throw new Error(`level 1 was lost: "${lost}"`);
             if (log.indexOf('error: mainmenu', level) < 0)
                 throw new Error('level 1 did not end within 120 s of touch play; last lines:\n  ' +

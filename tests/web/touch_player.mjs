@@ -45,7 +45,8 @@ export class Hand {
     async lift(id) {
         const p = this.down.get(id);
         this.down.delete(id);
-        await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [{ id, x: p.x, y: p.y }] });
+        await this.cdp.send('Input.dispatchTouchEvent',
+                            { type: 'touchEnd', touchPoints: [{ id, x: p.x, y: p.y }] });
     }
     async tap(p, holdMs = 60) {
         const id = await this.press(p);
@@ -58,11 +59,12 @@ export class Hand {
     }
 }
 
-// The stick's place at `seconds` of a sweep: a small circle (a third of the stick's reach, so the robot
+// The stick's place at `seconds` of a sweep: a small circle (0.3 of the stick's reach, so the robot
 // turns more than it walks), once round every `period` seconds, starting straight up.
 export function sweepPoint(seconds, period = 6, reach = 0.3) {
     const a = (2 * Math.PI * seconds) / period;
-    return { x: stick.x + reach * stick.radius * Math.sin(a), y: stick.y - reach * stick.radius * Math.cos(a) };
+    const r = reach * stick.radius;
+    return { x: stick.x + r * Math.sin(a), y: stick.y - r * Math.cos(a) };
 }
 
 // Plays until `over()` says so or `seconds` of wall time have passed, then lifts every finger. Menu taps
