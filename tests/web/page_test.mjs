@@ -1,7 +1,8 @@
 // The browser build in a real browser: Debian's chromium, headless on SwiftShader, driven over the
 // DevTools protocol. It serves build/web/ on 127.0.0.1 (a port of its own), opens the menu and level 1
-// by touch, wins level 1 with the built-in play-through script, and finds the coins kept after a
-// reload. Prints one line per check and exits 1 when any failed; screenshots go to build/web-test/.
+// by touch, wins level 1 by touch alone (several fingers at once, tests/web/touch_player.mjs), and finds
+// the coins it paid kept after a reload. Prints one line per check and exits 1 when any failed;
+// screenshots go to build/web-test/.
 //   node tests/web/page_test.mjs [--only NAME]
 import { chromium } from 'playwright-core';
 import { fileURLToPath } from 'node:url';
@@ -9,6 +10,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { serveFolder } from './serve.mjs';
 import { distinctColours } from './colours.mjs';
+import { Hand, playLevel1 } from './touch_player.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const page_dir = path.join(root, 'build/web');
@@ -55,12 +57,18 @@ class Console {
             });
         }
     }
-    find(match) {
-        return this.lines.find((l) => match(l));
+    find(match, from = 0) {
+        return this.lines.slice(from).find((l) => match(l));
     }
-    wait(what, seconds) {
+    // Where the first line matching `what` from line `from` on lies, else -1.
+    indexOf(what, from = 0) {
+        const at = this.lines.slice(from).findIndex((l) => l.includes(what));
+        return at < 0 ? -1 : from + at;
+    }
+    // A line matching `what` from line `from` on, seen already or to come.
+    wait(what, seconds, from = 0) {
         const match = typeof what === 'string' ? (l) => l.includes(what) : (l) => what.test(l);
-        const seen = this.find(match);
+        const seen = this.find(match, from);
         if (seen) return Promise.resolve(seen);
         return new Promise((resolve, reject) => {
             const timer = setTimeout(() => {
@@ -101,7 +109,7 @@ async function openPage(context, url) {
         const errors = log.lines.filter((l) => l.startsWith('pageerror: '));
         if (errors.length) throw new Error('the page raised ' + errors.join('; '));
     };
-    return { page, log, done, finger: new Finger(cdp) };
+    return { page, log, done, finger: new Finger(cdp), hand: new Hand(cdp) };
 }
 
 // The canvas as the compositor shows it, saved under build/web-test/, and its distinct colours.
@@ -118,10 +126,19 @@ function expectColours(shot, name) {
                         `build/web-test/${name}.png`);
 }
 
-function expectLine(log, text) {
-    const line = log.find((l) => l === text);
-    if (!line) throw new Error(`no console line "${text}"; probes seen:\n  ` +
-                               log.lines.filter((l) => l.startsWith('probe')).join('\n  '));
+// The game's own "fail" line: the time or the health ran out.
+const failLine = /(^|\] )fail$/;
+
+// The coins the menu shows, read by the play-through's first probe (the run ends before its level
+// loads) in a page with the saves of the others.
+async function menuCoins(context, base) {
+    const { log, done } = await openPage(context, base + query(['--script', demo, '--seconds', '3.6',
+                                                                '--settings', settings]));
+    const line = await log.wait('probe text "Canvas/Menu Panel/Coins" = ', 120);
+    await done();
+    const coins = Number(line.slice(line.indexOf(' = ') + 3));
+    if (!Number.isInteger(coins)) throw new Error(`no coin count in "${line}"`);
+    return coins;
 }
 
 // Each check opens its own page; the save check reloads the page after the win, in the same browser
@@ -158,36 +175,50 @@ const checks = [
         name: 'level-1-won',
         provides: 'coins',
         async run({ context, base, state }) {
-            // The play-through up to its return to the menu after level 1, with the saves of the page.
-            const { page, log, done } = await openPage(context, base + query(['--script', demo, '--seconds', '27',
-                                                                                  '--settings', settings]));
-            // Shot while the level still runs: the program ends at 27 s.
-            await log.wait('probe active "Canvas/Target Achieved"', 300);
-            const won = await shoot(context, page, 'level-1-won');
-            await log.wait('probe setting lock', 120);
-            expectLine(log, 'probe Level_manager.LevelNum = 1');
-            expectLine(log, 'probe active "Canvas/Target Achieved" = true');
-            expectLine(log, 'probe active "Canvas/Complete Panel" = true');
-            const coins = log.find((l) => l.startsWith('probe setting coins = '));
-            if (!coins || coins.endsWith('= 0')) throw new Error(`no coins after the win: ${coins}`);
-            state.coins = coins.slice('probe setting coins = '.length);
-            expectColours(won, 'level-1-won');
-            // The run ends at 27 s and writes its settings then; the page keeps them from there.
+            const coinsBefore = await menuCoins(context, base);
+            const { page, log, done, finger, hand } = await openPage(context,
+                                                                     base + query(['--settings', settings]));
+            await log.wait('i am here', 60);
+            await finger.tap(level1);
+            await log.wait('error: GamePlay', 60);
+            const level = log.indexOf('error: GamePlay');
+            // The level's loading cover blocks every touch for its first 2 s.
+            await page.waitForTimeout(2600);
+            // The level ends on its complete panel's Menu button (back to the menu) or on a loss.
+            const lostLine = () => log.find((l) => failLine.test(l), level);
+            const over = () => log.indexOf('error: mainmenu', level) >= 0 || lostLine() !== undefined;
+            let fight = null;
+            await playLevel1(hand, {
+                over,
+                seconds: 120,
+                onSecond: async (s) => {
+                    if (s === 2) fight = await shoot(context, page, 'level-1-fight');
+                },
+            });
+            const lost = lostLine();
+            if (lost) throw new Error(`level 1 was lost: "${lost}"`);
+            if (log.indexOf('error: mainmenu', level) < 0)
+                throw new Error('level 1 did not end within 120 s of touch play; last lines:\n  ' +
+                                log.lines.slice(-8).join('\n  '));
+            if (!fight) throw new Error('the level ended before its mid-fight screenshot');
+            expectColours(fight, 'level-1-fight');
+            // Back on the menu, whose cover lifts as at the start.
+            await log.wait('i am here', 60, log.indexOf('error: mainmenu', level));
+            expectColours(await shoot(context, page, 'menu-after-win'), 'menu-after-win');
+            // The win's coins are in the settings file; the page copies it to IndexedDB after the frame.
             await page.waitForTimeout(3000);
             await done();
+            state.coins = coinsBefore;
         },
     },
     {
         name: 'coins-kept-after-reload',
-        // The coins of the won level, whatever else that check found.
+        // The coins the menu showed before the won level.
         needs: 'coins',
         async run({ context, base, state }) {
-            // The play-through's first probe reads the menu's coins.
-            const { page, log, done } = await openPage(context, base + query(['--script', demo, '--seconds', '3.6',
-                                                                            '--settings', settings]));
-            await log.wait('probe text "Canvas/Menu Panel/Coins"', 120);
-            expectLine(log, `probe text "Canvas/Menu Panel/Coins" = ${state.coins}`);
-            await done();
+            const coins = await menuCoins(context, base);
+            if (!(coins > state.coins))
+                throw new Error(`the menu shows ${coins} coins after the win, ${state.coins} before it`);
         },
     },
 ];
