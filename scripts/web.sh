@@ -27,7 +27,15 @@ done
 
 if [ "$serve" = 1 ]; then
     [ -f "$out/index.html" ] || { echo "no page yet: run scripts/web.sh first" >&2; exit 1; }
-    echo "open http://$host:$port/index.html"
+    case $host in
+    0.0.0.0 | ::)
+        # Every address of this machine: a phone on the same network opens one of these.
+        for a in $(hostname -I 2>/dev/null) 127.0.0.1; do
+            case $a in *:*) a="[$a]" ;; esac
+            echo "open http://$a:$port/index.html"
+        done ;;
+    *) echo "open http://$host:$port/index.html" ;;
+    esac
     exec python3 -m http.server --bind "$host" --directory "$out" "$port"
 fi
 
