@@ -3,6 +3,9 @@
 
 # Errors are C++ exceptions throughout; emscripten turns them off unless both compile and link ask.
 add_compile_options(-fexceptions)
+# This toolchain's C++ library has coroutines only as std::experimental (host/coroutine.h), which its
+# compiler calls deprecated at every co_await.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 # WebGL 2 takes the OpenGL ES 3.0 shaders.
 add_compile_definitions(TRIFORM_GLES)
 # SDL's audio refers to these runtime functions without pulling them in. They go through a file because
