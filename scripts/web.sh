@@ -39,11 +39,12 @@ if [ "$serve" = 1 ]; then
     exec python3 -m http.server --bind "$host" --directory "$out" "$port"
 fi
 
+# shellcheck source-path=SCRIPTDIR source=lib/debian-sources.sh
+source "$root/scripts/lib/debian-sources.sh"
+debian_sources "$deps"
+
 started=$(date +%s)
 step() { echo "== [$(($(date +%s) - started))s] $*"; }
-
-sudo_cmd=()
-[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
 
 step "tools"
 missing=()
@@ -54,39 +55,6 @@ if [ ${#missing[@]} -gt 0 ]; then
     echo "installing: ${missing[*]}"
     DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
-
-# Source lists of our own, the machine's binary lists turned into source lists: the machine's apt
-# configuration is never changed.
-apt_dir=$deps/apt
-apt_opts=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
-          -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache")
-fetch_sources() {
-    mkdir -p "$apt_dir/lists/partial" "$apt_dir/sources.list.d" "$apt_dir/cache/archives/partial"
-    : >"$apt_dir/sources.list"
-    for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-        [ -f "$f" ] && sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$f" >>"$apt_dir/sources.list"
-    done
-    rm -f "$apt_dir/sources.list.d/"*.sources
-    for f in /etc/apt/sources.list.d/*.sources; do
-        [ -f "$f" ] && sed 's/^Types:.*/Types: deb-src/' "$f" >"$apt_dir/sources.list.d/$(basename "$f")"
-    done
-    # A list without sources fails its own fetch only; the packages below are checked one by one.
-    "${sudo_cmd[@]}" apt-get "${apt_opts[@]}" update -qq || echo "some source lists failed; going on"
-}
-
-# unpack NAME: the Debian source package NAME unpacked under build/web-deps/src, once.
-src_dir=$deps/src
-unpack() {
-    local dir
-    dir=$(find "$src_dir" -maxdepth 1 -type d -name "$1-*" 2>/dev/null | head -n1)
-    if [ -z "$dir" ]; then
-        [ -f "$apt_dir/lists/fetched" ] || { fetch_sources >&2; touch "$apt_dir/lists/fetched"; }
-        mkdir -p "$src_dir"
-        (cd "$src_dir" && apt-get "${apt_opts[@]}" source -qq "$1" >/dev/null)
-        dir=$(find "$src_dir" -maxdepth 1 -type d -name "$1-*" | head -n1)
-    fi
-    echo "$dir"
-}
 
 stamps=$deps/stamps
 mkdir -p "$stamps" "$prefix/include" "$prefix/lib/pkgconfig"
