@@ -8,6 +8,7 @@
 #include "host/reflect.h"
 #include "host/transform.h"
 #include "host/ui.h"
+#include "support/scene_run.h"
 #include "support/world_fixture.h"
 
 #include <gtest/gtest.h>
@@ -20,13 +21,7 @@ namespace {
 
 constexpr int kWidth = 640, kHeight = 360;
 
-app::SessionOptions gamePlay() {
-    app::SessionOptions o;
-    o.content = testing_support::contentDir();
-    o.settings = ":memory:";
-    o.scene = "GamePlay";
-    return o;
-}
+app::SessionOptions gamePlay() { return testing_support::sceneRun("GamePlay"); }
 
 host::Vec2 centreOf(app::Run& run, const std::string& name) {
     for (const host::ViewWidget& w : run.view(kWidth, kHeight).widgets)

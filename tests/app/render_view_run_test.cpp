@@ -8,6 +8,7 @@
 #include "host/game_object.h"
 #include "host/transform.h"
 #include "host/ui_layout.h"
+#include "support/scene_run.h"
 #include "support/world_fixture.h"
 
 #include <gtest/gtest.h>
@@ -39,13 +40,7 @@ class GamePlayView : public testing::Test {
 protected:
     GamePlayView() : run_(options(), app::Script{}, log_) { run_.step(); }
 
-    static app::SessionOptions options() {
-        app::SessionOptions o;
-        o.content = testing_support::contentDir();
-        o.settings = ":memory:";
-        o.scene = "GamePlay";
-        return o;
-    }
+    static app::SessionOptions options() { return testing_support::sceneRun("GamePlay"); }
     const host::ViewWidget* widget(const std::string& name) {
         for (const host::ViewWidget& w : view().widgets)
             if (w.name == name) return &w;
@@ -66,13 +61,7 @@ protected:
     }
     ~LevelStartView() override { Level_manager::LevelNum = 0; }
 
-    static app::SessionOptions options() {
-        app::SessionOptions o;
-        o.content = testing_support::contentDir();
-        o.settings = ":memory:";
-        o.scene = "GamePlay";
-        return o;
-    }
+    static app::SessionOptions options() { return testing_support::sceneRun("GamePlay"); }
 
     int level_;
     std::ostringstream log_;
@@ -289,13 +278,7 @@ protected:
         for (int i = 0; i < 60 * 4.4; ++i)
             run_.step();
     }
-    static app::SessionOptions options() {
-        app::SessionOptions o;
-        o.content = testing_support::contentDir();
-        o.settings = ":memory:";
-        o.scene = "mainmenu";
-        return o;
-    }
+    static app::SessionOptions options() { return testing_support::sceneRun("mainmenu"); }
     // The drawn parts of the robot under the root `stand`.
     std::vector<const host::ViewRenderer*> robot(const char* stand, float width = 640, float height = 360) {
         std::vector<const host::ViewRenderer*> parts;

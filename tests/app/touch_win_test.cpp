@@ -8,6 +8,7 @@
 #include "host/settings.h"
 #include "host/ui.h"
 #include "host/world.h"
+#include "support/scene_run.h"
 #include "support/world_fixture.h"
 
 #include <gtest/gtest.h>
@@ -33,10 +34,7 @@ protected:
     TouchWin() : run_(options(), app::Script{}, log_) {}
 
     static app::SessionOptions options() {
-        app::SessionOptions o;
-        o.content = testing_support::contentDir();
-        o.settings = ":memory:";
-        o.scene = "mainmenu";
+        app::SessionOptions o = testing_support::sceneRun("mainmenu");
         o.fps = GetParam().fps;
         o.seed = GetParam().seed;
         return o;

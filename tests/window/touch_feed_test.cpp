@@ -7,6 +7,7 @@
 #include "host/game_object.h"
 #include "kits/joystick/on_screen_joystick.h"
 #include "kits/vehicle/orbit_camera.h"
+#include "support/scene_run.h"
 #include "support/world_fixture.h"
 
 #include <gtest/gtest.h>
@@ -27,13 +28,7 @@ protected:
             run_.step();
         run_.view(kWidth, kHeight);
     }
-    static app::SessionOptions options() {
-        app::SessionOptions o;
-        o.content = testing_support::contentDir();
-        o.settings = ":memory:";
-        o.scene = "GamePlay";
-        return o;
-    }
+    static app::SessionOptions options() { return testing_support::sceneRun("GamePlay"); }
     void frame() {
         run_.look().beginFrame(run_.world().input(), kWidth);
         run_.step();

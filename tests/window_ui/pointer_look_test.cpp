@@ -7,6 +7,7 @@
 #include "host/game_object.h"
 #include "host/scene.h"
 #include "kits/vehicle/orbit_camera.h"
+#include "support/scene_run.h"
 #include "support/world_fixture.h"
 
 #include <gtest/gtest.h>
@@ -103,13 +104,7 @@ protected:
             run_.step();
         run_.view(static_cast<int>(kWidth), static_cast<int>(kHeight));
     }
-    static app::SessionOptions options() {
-        app::SessionOptions o;
-        o.content = testing_support::contentDir();
-        o.settings = ":memory:";
-        o.scene = "GamePlay";
-        return o;
-    }
+    static app::SessionOptions options() { return testing_support::sceneRun("GamePlay"); }
     // The window's order: the frame's input, the frame, then the view.
     void frame() {
         run_.look().beginFrame(run_.world().input(), kWidth);
