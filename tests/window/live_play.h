@@ -24,17 +24,10 @@ public:
     LivePlay(const std::vector<std::string>& args, const std::filesystem::path& scratch) : scratch_(scratch) {
         pid_ = ::fork();
         if (pid_ == 0) {
-            std::vector<std::string> words{TRIFORM_EXE};
-            words.insert(words.end(), args.begin(), args.end());
-            std::vector<char*> argv;
-            for (std::string& w : words)
-                argv.push_back(w.data());
-            argv.push_back(nullptr);
             if (!std::freopen(file("stdout.txt").c_str(), "w", stdout) ||
                 !std::freopen(file("stderr.txt").c_str(), "w", stderr))
                 ::_exit(126);
-            ::execv(TRIFORM_EXE, argv.data());
-            ::_exit(127);
+            app_test::execTriform(args);
         }
     }
     ~LivePlay() {
