@@ -161,6 +161,7 @@ public:
         int turnScale = -1;
         std::vector<int> bones; // the skeleton bone of each bone curve
         int poseScale = -1;
+        std::vector<std::vector<Quat>> turns; // each bone curve's keys as rotations, made once
     };
     struct Layer {
         int defaultState = -1;

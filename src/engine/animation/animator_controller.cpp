@@ -63,7 +63,8 @@ AnimatorController::AnimatorController(std::string name, AnimatorControllerDefin
             StateMotion motion{floatParameter(st.rootMotion.velocityScale),
                                floatParameter(st.rootMotion.turnScale),
                                {},
-                               floatParameter(st.poseScale)};
+                               floatParameter(st.poseScale),
+                               {}};
             for (const AnimatorBoneCurve& curve : st.bones) {
                 const int bone = skeletonBone(curve.bone);
                 if (bone < 0) fail("state \"" + st.name + "\": no skeleton bone \"" + curve.bone + "\"");
@@ -74,6 +75,9 @@ AnimatorController::AnimatorController(std::string name, AnimatorControllerDefin
                     if (curve.keys[k].time < curve.keys[k - 1].time)
                         fail("state \"" + st.name + "\": bone keys go in order of time");
                 motion.bones.push_back(bone);
+                std::vector<Quat>& turns = motion.turns.emplace_back();
+                for (const AnimatorBoneKey& k : curve.keys)
+                    turns.push_back(Quat::euler(k.rotation));
             }
             out.motion.push_back(std::move(motion));
             if (!st.tag.empty()) out.tags.insert(st.tag);

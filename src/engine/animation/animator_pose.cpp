@@ -6,22 +6,21 @@ namespace host {
 
 namespace {
 
-Quat turn(const AnimatorBoneKey& k) { return Quat::euler(k.rotation); }
-
-Quat between(const AnimatorBoneKey& a, float aTime, const AnimatorBoneKey& b, float bTime, float t) {
+Quat between(Quat a, float aTime, Quat b, float bTime, float t) {
     const float span = bTime - aTime;
-    return span > 0 ? slerp(turn(a), turn(b), (t - aTime) / span) : turn(b);
+    return span > 0 ? slerp(a, b, (t - aTime) / span) : b;
 }
 
-Quat sample(const AnimatorBoneCurve& curve, bool loop, float time) {
+// `turns` are the curve's keys as rotations.
+Quat sample(const AnimatorBoneCurve& curve, const std::vector<Quat>& turns, bool loop, float time) {
     const std::vector<AnimatorBoneKey>& keys = curve.keys;
     if (keys.empty()) return Quat::identity();
     const float t = loop ? time - std::floor(time) : clamp01(time);
-    const AnimatorBoneKey &first = keys.front(), &last = keys.back();
-    if (t < first.time) return loop ? between(last, last.time - 1, first, first.time, t) : turn(first);
+    const float first = keys.front().time, last = keys.back().time;
+    if (t < first) return loop ? between(turns.back(), last - 1, turns.front(), first, t) : turns.front();
     for (size_t i = 1; i < keys.size(); ++i)
-        if (t <= keys[i].time) return between(keys[i - 1], keys[i - 1].time, keys[i], keys[i].time, t);
-    return loop ? between(last, last.time, first, first.time + 1, t) : turn(last);
+        if (t <= keys[i].time) return between(turns[i - 1], keys[i - 1].time, turns[i], keys[i].time, t);
+    return loop ? between(turns.back(), last, turns.front(), first + 1, t) : turns.back();
 }
 
 struct Pose {
@@ -38,7 +37,7 @@ Pose statePose(const AnimatorController& c, const std::vector<float>& values, in
     const float scale = m.poseScale < 0 ? 1 : clamp01(std::abs(values[static_cast<size_t>(m.poseScale)]));
     for (size_t i = 0; i < s.bones.size(); ++i) {
         const auto b = static_cast<size_t>(m.bones[i]);
-        out.turn[b] = slerp(Quat::identity(), sample(s.bones[i], s.loop, time), scale);
+        out.turn[b] = slerp(Quat::identity(), sample(s.bones[i], m.turns[i], s.loop, time), scale);
         out.keyed[b] = true;
     }
     return out;
